@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs what Inkfly needs on Debian 12, then puts the menu font in place.
+#   scripts/install-deps.sh play   what building and playing the game needs
+#   scripts/install-deps.sh test   that, plus what the tests need
+# Uses apt-get as root, or through sudo; packages already present are not touched.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+play_packages=(
+  cmake make g++ pkg-config
+  libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-ttf2.0-dev
+  libgl-dev libglu1-mesa-dev freeglut3-dev libgl1-mesa-dri
+  fonts-comfortaa
+)
+test_packages=(
+  libgtest-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  xvfb xauth xdotool imagemagick x11-utils
+)
+
+packages=("${play_packages[@]}")
+if [ "${1:-play}" = test ]; then packages+=("${test_packages[@]}"); fi
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=()
+  if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+  "${sudo[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The menu font: Comfortaa Bold (SIL Open Font License 1.1), from fonts-comfortaa.
+font=/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
+if ! cmp -s "$font" media/tellorim.ttf; then
+  cp "$font" media/tellorim.ttf
+fi
+mkdir -p scores

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game and starts it from the repository root
+# (it reads media/ and keeps its scores and replays in scores/ there).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh play
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)"
+exec build/release/inkfly

@@ -1,0 +1,178 @@
+#include "flow/FlowSolver.h"
+
+#include <cmath>
+
+#include "shell/TimeStep.h"
+
+namespace inkfly {
+
+FlowSolver::FlowSolver(int nx, int ny, float x0, float y0, float x1, float y1, float inkDiffusion,
+                       float viscosity)
+    : nx(nx), ny(ny), x0(x0), y0(y0), x1(x1), y1(y1), viscosity(viscosity), u(nx, ny), v(nx, ny),
+      uPrev(nx, ny), vPrev(nx, ny), ink(nx, ny, x0, y0, x1, y1, inkDiffusion) {}
+
+void FlowSolver::setBoundary(int kind, FloatGrid& x) const {
+  const float bottomTopSign = kind == kVelocityYBoundary ? -1.0f : 1.0f;
+  const float leftRightSign = kind == kVelocityXBoundary ? -1.0f : 1.0f;
+  for (int i = 1; i <= nx - 2; ++i) {
+    x[i][0] = bottomTopSign * x[i][1];
+    x[i][ny - 1] = bottomTopSign * x[i][ny - 2];
+  }
+  for (int j = 1; j <= ny - 2; ++j) {
+    x[0][j] = leftRightSign * x[1][j];
+    x[nx - 1][j] = leftRightSign * x[nx - 2][j];
+  }
+  // Corners last, each the mean of its two edge neighbours, in this order.
+  x[0][0] = 0.5f * (x[0][1] + x[1][0]);
+  x[nx - 1][0] = 0.5f * (x[nx - 2][0] + x[nx - 1][1]);
+  x[0][ny - 1] = 0.5f * (x[0][ny - 2] + x[1][ny - 1]);
+  x[nx - 1][ny - 1] = 0.5f * (x[nx - 2][ny - 1] + x[nx - 1][ny - 2]);
+}
+
+void FlowSolver::diffuse(int kind, FloatGrid& x, const FloatGrid& source, float rate) const {
+  if (rate == 0.0f) {
+    // No diffusion: a plain copy of the interior. The edge cells keep whatever they
+    // held and no boundary is set.
+    for (int i = 1; i <= nx - 2; ++i) {
+      for (int j = 1; j <= ny - 2; ++j) x[i][j] = source[i][j];
+    }
+    return;
+  }
+  const float a = (nx - 2) * (ny - 2) * rate * kTimeStep;
+  const float c = 1.0f / (1.0f + 4.0f * a);
+  // A single sweep, whatever the rate.
+  for (int i = 1; i <= nx - 2; ++i) {
+    for (int j = 1; j <= ny - 2; ++j) {
+      x[i][j] = (source[i][j] + a * (x[i - 1][j] + x[i + 1][j] + x[i][j - 1] + x[i][j + 1])) * c;
+    }
+  }
+  setBoundary(kind, x);
+}
+
+void FlowSolver::advect(int kind, FloatGrid& d, const FloatGrid& source, const FloatGrid& u,
+                        const FloatGrid& v) const {
+  const float xMax = nx - 1.5f;
+  const float yMax = ny - 1.5f;
+  for (int i = 1; i <= nx - 2; ++i) {
+    for (int j = 1; j <= ny - 2; ++j) {
+      float x = i - nx * kTimeStep * u[i][j];
+      float y = j - ny * kTimeStep * v[i][j];
+      // A back-trace that leaves the grid samples half a cell inside its edge. (Written
+      // so that a value that is not a number also lands on the lower bound.)
+      if (!(x > 0.5f)) x = 0.5f;
+      else if (x >= xMax) x = xMax;
+      if (!(y > 0.5f)) y = 0.5f;
+      else if (y >= yMax) y = yMax;
+      const int i0 = static_cast<int>(x);
+      const int i1 = i0 + 1;
+      const float s1 = x - i0;
+      const float s0 = 1 - s1;
+      const int j0 = static_cast<int>(y);
+      const int j1 = j0 + 1;
+      const float t1 = y - j0;
+      const float t0 = 1 - t1;
+      d[i][j] = s0 * (t0 * source[i0][j0] + t1 * source[i0][j1]) +
+                s1 * (t0 * source[i1][j0] + t1 * source[i1][j1]);
+    }
+  }
+  setBoundary(kind, d);
+}
+
+void FlowSolver::project(FloatGrid& u, FloatGrid& v, FloatGrid& p, FloatGrid& div) const {
+  const float hx = 1.0f / nx;
+  const float hy = 1.0f / ny;
+  for (int i = 1; i <= nx - 2; ++i) {
+    for (int j = 1; j <= ny - 2; ++j) {
+      div[i][j] = -0.5f * (hx * (u[i + 1][j] - u[i - 1][j]) + hy * (v[i][j + 1] - v[i][j - 1]));
+      p[i][j] = 0.0f;
+    }
+  }
+  setBoundary(kScalarBoundary, div);
+  setBoundary(kScalarBoundary, p);
+  for (int sweep = 0; sweep < kPressureSweeps; ++sweep) {
+    for (int i = 1; i <= nx - 2; ++i) {
+      for (int j = 1; j <= ny - 2; ++j) {
+        p[i][j] = (div[i][j] + p[i - 1][j] + p[i + 1][j] + p[i][j - 1] + p[i][j + 1]) * 0.25f;
+      }
+    }
+    setBoundary(kScalarBoundary, p);
+  }
+  for (int i = 1; i <= nx - 2; ++i) {
+    for (int j = 1; j <= ny - 2; ++j) {
+      u[i][j] -= 0.5f * nx * (p[i + 1][j] - p[i - 1][j]);
+      v[i][j] -= 0.5f * ny * (p[i][j + 1] - p[i][j - 1]);
+    }
+  }
+  setBoundary(kVelocityXBoundary, u);
+  setBoundary(kVelocityYBoundary, v);
+}
+
+void FlowSolver::stepVelocity() {
+  diffuse(kVelocityXBoundary, uPrev, u, viscosity);
+  diffuse(kVelocityYBoundary, vPrev, v, viscosity);
+  project(uPrev, vPrev, u, v);  // u and v serve as pressure and divergence scratch
+  advect(kVelocityXBoundary, u, uPrev, uPrev, vPrev);
+  advect(kVelocityYBoundary, v, vPrev, uPrev, vPrev);
+  project(u, v, uPrev, vPrev);
+}
+
+void FlowSolver::stepInk() {
+  ScalarGrid& g = ink;
+  diffuse(kScalarBoundary, g.previous, g.value, g.diffusion);
+  advect(kScalarBoundary, g.value, g.previous, u, v);
+
+  // Conservation: scale positive ink by k and negative ink by 1/k, k the positive
+  // root of P k^2 - T k + N = 0, so that the net ink P k + N / k equals the total
+  // put in. Sums over every cell (edges included) in double precision.
+  double positive = 0.0;
+  double negative = 0.0;
+  const float* cells = g.value.data();
+  const std::size_t count = g.value.size();
+  for (std::size_t n = 0; n < count; ++n) {
+    if (cells[n] > 0.0f) positive += cells[n];
+    else negative += cells[n];
+  }
+  const double target = g.total;
+  const float k = static_cast<float>(
+      (target + std::sqrt(target * target - 4 * negative * positive)) / (2 * positive));
+  const float kInverse = 1.0f / k;
+  if (!std::isfinite(k) || !std::isfinite(kInverse)) return;  // e.g. no positive ink
+  // Only the interior is rescaled; the edge cells keep their advected values.
+  for (int i = 1; i <= nx - 2; ++i) {
+    float* column = g.value[i];
+    for (int j = 1; j <= ny - 2; ++j) {
+      column[j] = column[j] > 0.0f ? column[j] * k : column[j] * kInverse;
+    }
+  }
+}
+
+std::pair<float, float> FlowSolver::velocityAt(float x, float y) const {
+  const int i = ink.cellX(x);
+  const int j = ink.cellY(y);
+  return {u[i][j], v[i][j]};
+}
+
+void FlowSolver::addForce(float x, float y, float fx, float fy) {
+  const int i = ink.cellX(x);
+  const int j = ink.cellY(y);
+  u[i][j] += fx * kTimeStep;
+  v[i][j] += fy * kTimeStep;
+}
+
+void FlowSolver::stir(float x, float y, float fx, float fy) {
+  addForce(x, y, fx, fy);
+  addForce(x + 1, y, fx, fy);
+  addForce(x - 1, y, fx, fy);
+  addForce(x, y + 1, fx, fy);
+  addForce(x, y - 1, fx, fy);
+}
+
+void FlowSolver::clear() {
+  u.fill(0.0f);
+  v.fill(0.0f);
+  uPrev.fill(0.0f);
+  vPrev.fill(0.0f);
+  ink.clear();
+}
+
+}  // namespace inkfly

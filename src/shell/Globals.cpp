@@ -1,0 +1,10 @@
+#include "shell/Globals.h"
+
+namespace inkfly {
+
+int screenWidth = 1024;
+int screenHeight = 768;
+bool quitRequested = false;
+TextFlow* textFlow = nullptr;
+
+}  // namespace inkfly

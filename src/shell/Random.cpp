@@ -1,0 +1,18 @@
+#include "shell/Random.h"
+
+namespace inkfly {
+
+namespace {
+std::uint32_t state = 1;
+}
+
+void srand(std::uint32_t seed) { state = seed; }
+
+int rand() {
+  state = state * 1103515245u + 12345u;
+  return static_cast<int>((state >> 16) & 0x7fff);
+}
+
+std::uint32_t randState() { return state; }
+
+}  // namespace inkfly

@@ -1,0 +1,197 @@
+#include "support/GameProcess.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace inkfly::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::size_t countOf(const std::string& haystack, const std::string& needle) {
+  std::size_t count = 0;
+  for (std::size_t at = haystack.find(needle); at != std::string::npos;
+       at = haystack.find(needle, at + needle.size())) {
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+int runCommand(const std::string& command) {
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string gameBinary() {
+  const char* binary = std::getenv("INKFLY_GAME_BINARY");
+  if (binary != nullptr) return binary;
+  return std::string(INKFLY_BINARY_DIR) + "/inkfly";
+}
+
+TempDir::TempDir() {
+  std::string pattern = (fs::temp_directory_path() / "inkfly-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+GameWorkspace::GameWorkspace() {
+  fs::copy(fs::path(INKFLY_SOURCE_DIR) / "media", media(), fs::copy_options::recursive);
+  fs::create_directory(scores());
+}
+
+Screenshot::Pixel Screenshot::at(int x, int y) const {
+  const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
+  return {rgb[at], rgb[at + 1], rgb[at + 2]};
+}
+
+Screenshot::Pixel Screenshot::atWorld(float x, float y) const {
+  int px = static_cast<int>(x / 300.0f * width);
+  int py = static_cast<int>((225.0f - y) / 225.0f * height);
+  if (px >= width) px = width - 1;
+  if (py >= height) py = height - 1;
+  return at(px, py);
+}
+
+void Screenshot::save(const fs::path& file) const {
+  std::ofstream out(file, std::ios::binary);
+  out << "P6\n" << width << " " << height << "\n255\n";
+  out.write(reinterpret_cast<const char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+}
+
+GameProcess::GameProcess(const fs::path& workdir, std::vector<std::string> env)
+    : workdir_(workdir) {
+  const std::string binary = gameBinary();
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    if (chdir(workdir.c_str()) != 0) _exit(126);
+    if (!freopen("stdout.txt", "w", stdout) || !freopen("stderr.txt", "w", stderr)) _exit(126);
+    for (std::string& entry : env) putenv(entry.data());
+    execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+}
+
+GameProcess::~GameProcess() {
+  if (pid_ > 0 && running()) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+bool GameProcess::running() {
+  if (status_ >= 0) return false;
+  int status = 0;
+  pid_t done = waitpid(pid_, &status, WNOHANG);
+  if (done == 0) return true;
+  status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return false;
+}
+
+bool GameProcess::waitForExit(int timeoutMs) {
+  for (int waited = 0; waited <= timeoutMs; waited += 20) {
+    if (!running()) return true;
+    sleepMs(20);
+  }
+  return !running();
+}
+
+bool GameProcess::waitForWindow(int timeoutMs) {
+  const std::string search =
+      "xdotool search --onlyvisible --pid " + std::to_string(pid_) + " >/dev/null 2>&1";
+  for (int waited = 0; waited <= timeoutMs; waited += 100) {
+    if (!running()) return false;
+    if (runCommand(search) == 0) {
+      sleepMs(300);  // let the first frames reach the screen
+      return true;
+    }
+    sleepMs(100);
+  }
+  return false;
+}
+
+std::string GameProcess::standardOutput() const { return readFile(workdir_ / "stdout.txt"); }
+std::string GameProcess::standardError() const { return readFile(workdir_ / "stderr.txt"); }
+
+bool GameProcess::waitForOutput(const std::string& text, int count, int timeoutMs) {
+  for (int waited = 0; waited <= timeoutMs; waited += 50) {
+    if (countOf(standardOutput(), text) >= static_cast<std::size_t>(count)) return true;
+    sleepMs(50);
+  }
+  return false;
+}
+
+void GameProcess::key(const std::string& keysym) {
+  // A press long enough for a 15-frames-a-second loop to see it between polls does
+  // not matter for events (they queue), but held-key readers need the key down
+  // across a frame; key() is for events.
+  runCommand("xdotool key --delay 60 " + keysym);
+}
+void GameProcess::keyDown(const std::string& keysym) { runCommand("xdotool keydown " + keysym); }
+void GameProcess::keyUp(const std::string& keysym) { runCommand("xdotool keyup " + keysym); }
+
+Screenshot GameProcess::screenshot() {
+  TempDir dir;
+  const fs::path file = dir.path() / "screen.png";
+  if (runCommand("import -window root png24:" + file.string() + " 2>/dev/null") != 0) {
+    throw std::runtime_error("screenshot failed");
+  }
+  SDL_Surface* loaded = IMG_Load(file.c_str());
+  if (loaded == nullptr) throw std::runtime_error("cannot read screenshot");
+  Screenshot shot;
+  shot.width = loaded->w;
+  shot.height = loaded->h;
+  shot.rgb.resize(static_cast<std::size_t>(shot.width) * shot.height * 3);
+  SDL_LockSurface(loaded);
+  for (int y = 0; y < loaded->h; ++y) {
+    const Uint8* row = static_cast<const Uint8*>(loaded->pixels) + y * loaded->pitch;
+    for (int x = 0; x < loaded->w; ++x) {
+      Uint32 pixel = 0;
+      const Uint8* p = row + x * loaded->format->BytesPerPixel;
+      switch (loaded->format->BytesPerPixel) {
+        case 1: pixel = *p; break;
+        case 3: pixel = p[0] | (p[1] << 8) | (p[2] << 16); break;
+        case 4: pixel = *reinterpret_cast<const Uint32*>(p); break;
+        default: pixel = *reinterpret_cast<const Uint16*>(p); break;
+      }
+      Uint8 r, g, b;
+      SDL_GetRGB(pixel, loaded->format, &r, &g, &b);
+      const std::size_t at = (static_cast<std::size_t>(y) * shot.width + x) * 3;
+      shot.rgb[at] = r;
+      shot.rgb[at + 1] = g;
+      shot.rgb[at + 2] = b;
+    }
+  }
+  SDL_UnlockSurface(loaded);
+  SDL_FreeSurface(loaded);
+  return shot;
+}
+
+}  // namespace inkfly::test

@@ -1,0 +1,101 @@
+#pragma once
+
+// End-to-end harness: runs the real game binary under the X server named by DISPLAY
+// (the test command starts Xvfb), in a temporary working directory with its own
+// media/ and scores/, drives it with xdotool and looks at it through screenshots.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace inkfly::test {
+
+// A fresh temporary directory, removed with everything in it on destruction.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A working directory for one game run: a copy of the repository's media/ (sprites
+// and the installed menu font) and an empty scores/.
+class GameWorkspace {
+ public:
+  GameWorkspace();
+  const std::filesystem::path& path() const { return dir_.path(); }
+  std::filesystem::path media() const { return path() / "media"; }
+  std::filesystem::path scores() const { return path() / "scores"; }
+
+ private:
+  TempDir dir_;
+};
+
+// An RGB screenshot of the whole X screen.
+struct Screenshot {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;  // width * height * 3, rows top to bottom
+
+  struct Pixel {
+    int r, g, b;
+    int brightest() const { return r > g ? (r > b ? r : b) : (g > b ? g : b); }
+  };
+  Pixel at(int x, int y) const;
+  // The pixel at a world point of the 300 x 225 projection (y upwards).
+  Pixel atWorld(float x, float y) const;
+  void save(const std::filesystem::path& file) const;  // as PPM, for a person to look at
+};
+
+// The game binary, running. Killed (by its process id) on destruction if it is still
+// running.
+class GameProcess {
+ public:
+  // `env` entries are added to the environment of the game ("NAME=value").
+  explicit GameProcess(const std::filesystem::path& workdir, std::vector<std::string> env = {});
+  ~GameProcess();
+  GameProcess(const GameProcess&) = delete;
+  GameProcess& operator=(const GameProcess&) = delete;
+
+  // Waits until the game has a visible window; false on timeout or early exit.
+  bool waitForWindow(int timeoutMs = 20000);
+  // Waits for the process to end; false on timeout. Then exitStatus() holds its
+  // status (128 + signal when killed by a signal).
+  bool waitForExit(int timeoutMs = 20000);
+  bool running();
+  int exitStatus() const { return status_; }
+
+  std::string standardOutput() const;
+  std::string standardError() const;
+  // Waits until standard output holds `count` occurrences of `text`.
+  bool waitForOutput(const std::string& text, int count = 1, int timeoutMs = 20000);
+
+  // Keys by X keysym name ("Escape", "Return", "Down", "w").
+  void key(const std::string& keysym);
+  void keyDown(const std::string& keysym);
+  void keyUp(const std::string& keysym);
+
+  Screenshot screenshot();
+
+ private:
+  std::filesystem::path workdir_;
+  pid_t pid_ = -1;
+  int status_ = -1;
+};
+
+// Runs a shell command, returns its exit status.
+int runCommand(const std::string& command);
+void sleepMs(int ms);
+// Path of the game binary under test.
+std::string gameBinary();
+
+}  // namespace inkfly::test
