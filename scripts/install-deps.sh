@@ -37,6 +37,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The menu font: Comfortaa Bold (SIL Open Font License 1.1), from fonts-comfortaa.
+mkdir -p media
 font=/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
 if ! cmp -s "$font" media/tellorim.ttf; then
   cp "$font" media/tellorim.ttf
