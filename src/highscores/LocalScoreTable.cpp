@@ -38,7 +38,7 @@ void LocalScoreTable::insert(const ScoreEntry& entry) {
   // and the file would then belong to a game that is still listed.
   bool fileShared = entry.seed == worst->seed;
   for (auto it = table.begin(); it != worst && !fileShared; ++it) fileShared = it->seed == worst->seed;
-  std::remove(worst->replayPath().c_str());
+  if (!fileShared) std::remove(worst->replayPath().c_str());
   table.erase(worst);
   table.insert(entry);
   save();
