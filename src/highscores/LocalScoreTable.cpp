@@ -37,7 +37,9 @@ void LocalScoreTable::insert(const ScoreEntry& entry) {
   // one) has the same seed and so the same file: a damaged table can repeat a seed,
   // and the file would then belong to a game that is still listed.
   bool fileShared = entry.seed == worst->seed;
-  for (auto it = table.begin(); it != worst && !fileShared; ++it) fileShared = it->seed == worst->seed;
+  for (auto it = table.begin(); it != worst; ++it) {
+    if (it->seed == worst->seed) fileShared = true;
+  }
   if (!fileShared) std::remove(worst->replayPath().c_str());
   table.erase(worst);
   table.insert(entry);

@@ -26,8 +26,8 @@ const char* const kFile = "scores/scores.dat";
 std::vector<ScoreEntry> rankedEntries(int count) {
   std::vector<ScoreEntry> entries;
   for (int i = 0; i < count; ++i) {
-    entries.push_back({100 - 10 * i, "p" + std::to_string(i), 1700000000 + i,
-                       static_cast<std::uint32_t>(i + 1)});
+    entries.push_back(
+        {100 - 10 * i, "p" + std::to_string(i), 1700000000 + i, static_cast<std::uint32_t>(i + 1)});
   }
   return entries;
 }
@@ -44,7 +44,8 @@ void writeTableFile(const std::vector<ScoreEntry>& entries) {
 // The record count at the head of the table's file.
 std::uint32_t recordCount() {
   Bytes file = readBytes(kFile);
-  return file.size() < 4 ? 0 : file[0] | file[1] << 8 | file[2] << 16 | std::uint32_t{file[3]} << 24;
+  return file.size() < 4 ? 0
+                         : file[0] | file[1] << 8 | file[2] << 16 | std::uint32_t{file[3]} << 24;
 }
 
 void writeReplays(const std::vector<ScoreEntry>& entries) {

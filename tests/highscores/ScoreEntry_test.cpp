@@ -17,13 +17,13 @@ TEST(ScoreEntry, RanksByScoreThenEarlierTimeThenNameBytewise) {
     ScoreEntry better, worse;
   };
   const Case cases[] = {
-      {{10, "Zed", 900, 0}, {5, "Ann", 100, 0}},   // the score decides first
-      {{7, "Zed", 100, 0}, {7, "Ann", 200, 0}},    // then the earlier time
-      {{7, "Ann", 100, 0}, {7, "Bob", 100, 0}},    // then the name
-      {{7, "Zed", 100, 0}, {7, "ann", 100, 0}},    // 'Z' (0x5A) before 'a' (0x61)
-      {{7, "z", 100, 0}, {7, "\xc3\xa9", 100, 0}}, // bytes above 127 sort last
-      {{7, "ab", 100, 0}, {7, "abc", 100, 0}},     // a prefix first
-      {{0, "", 0, 0}, {-1, "nobody", 0, 0}},       // any result beats the placeholder
+      {{10, "Zed", 900, 0}, {5, "Ann", 100, 0}},    // the score decides first
+      {{7, "Zed", 100, 0}, {7, "Ann", 200, 0}},     // then the earlier time
+      {{7, "Ann", 100, 0}, {7, "Bob", 100, 0}},     // then the name
+      {{7, "Zed", 100, 0}, {7, "ann", 100, 0}},     // 'Z' (0x5A) before 'a' (0x61)
+      {{7, "z", 100, 0}, {7, "\xc3\xa9", 100, 0}},  // bytes above 127 sort last
+      {{7, "ab", 100, 0}, {7, "abc", 100, 0}},      // a prefix first
+      {{0, "", 0, 0}, {-1, "nobody", 0, 0}},        // any result beats the placeholder
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.better.name + " / " + c.worse.name);
@@ -101,8 +101,7 @@ TEST_F(ScoreRowText, PadsNameScoreAndDateToTheirColumns) {
            std::string(6, ' ')},
       // Fields wider than their columns are not cut: they push the rest right.
       {{-2147483647 - 1, "a name of exactly thirty bytes", 1000000000, 0},
-       "a name of exactly thirty bytes " "-2147483648" "     " "Sun Sep  9 01:46:40 2001" +
-           std::string(6, ' ')},
+       "a name of exactly thirty bytes -2147483648     Sun Sep  9 01:46:40 2001      "},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(scoreRowText(c.entry), c.row);

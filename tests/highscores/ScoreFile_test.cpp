@@ -22,13 +22,13 @@ ScoreSet parse(const Bytes& bytes) { return parseScoreFile(bytes.data(), bytes.s
 TEST(ScoreFile, EncodesBestFirstInLittleEndianWithoutGaps) {
   ScoreSet table = {{100, "Ann", 1000, 7}, {-1, "", -1, 0}, {250, "Bo", 500, 4294967295u}};
   Bytes expected = {
-      0x03, 0x00, 0x00, 0x00,                                      // count
-      0xFA, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 'B',  'o',   // 250, "Bo"
-      0xF4, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF,              // 500, seed
-      0x64, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 'A',  'n',  'n',  // 100, "Ann"
-      0xE8, 0x03, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00,              // 1000, 7
-      0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00,              // -1, ""
-      0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00,              // -1, 0
+      0x03, 0x00, 0x00, 0x00,                                         // count
+      0xFA, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 'B', 'o',       // 250, "Bo"
+      0xF4, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF,                 // 500, seed
+      0x64, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 'A', 'n', 'n',  // 100, "Ann"
+      0xE8, 0x03, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00,                 // 1000, 7
+      0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00,                 // -1, ""
+      0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00,                 // -1, 0
   };
   EXPECT_EQ(encodeScoreFile(table), expected);
   EXPECT_EQ(parse(expected), table);
@@ -59,17 +59,21 @@ TEST(ScoreFile, DamagedFilesKeepWhatCanBeReadAndNeverReadPastTheEnd) {
       {"negative count", concat({le32(0xFFFFFFFF), al}), {}},
       {"count 1000 with one record", concat({le32(1000), al}), {alEntry, missing}},
       {"count 2^31 - 1 with one record", concat({le32(0x7FFFFFFF), al}), {alEntry, missing}},
-      {"negative name length", concat({le32(1), le32(50), le32(0xFFFFFFFD), le32(1000), le32(9)}),
+      {"negative name length",
+       concat({le32(1), le32(50), le32(0xFFFFFFFD), le32(1000), le32(9)}),
        {{50, "", 1000, 9}}},
-      {"name length past the end", concat({le32(1), le32(50), le32(100), Bytes{'A', 'l', 'i'}}),
+      {"name length past the end",
+       concat({le32(1), le32(50), le32(100), Bytes{'A', 'l', 'i'}}),
        {{50, "Ali", 0, 0}}},
-      {"name length 2^31 - 1", concat({le32(1), le32(50), le32(0x7FFFFFFF), Bytes{'A'}}),
+      {"name length 2^31 - 1",
+       concat({le32(1), le32(50), le32(0x7FFFFFFF), Bytes{'A'}}),
        {{50, "A", 0, 0}}},
       {"name length missing", concat({le32(1), le32(50)}), {{50, "", 0, 0}}},
       {"cut inside time, records missing after it",
        concat({le32(3), le32(50), le32(2), Bytes{'A', 'l', 0xE8, 0x03}}),
        {{50, "Al", 0, 0}, missing}},
-      {"cut inside seed", concat({le32(1), le32(50), le32(2), Bytes{'A', 'l'}, le32(1000), Bytes{9}}),
+      {"cut inside seed",
+       concat({le32(1), le32(50), le32(2), Bytes{'A', 'l'}, le32(1000), Bytes{9}}),
        {{50, "Al", 1000, 0}}},
   };
   for (const Case& c : cases) {

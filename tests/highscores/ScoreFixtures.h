@@ -19,8 +19,8 @@ namespace test {
 // One record of a score file, laid out by hand: score, name length, name, time, seed.
 inline Bytes scoreRecord(std::int32_t score, const std::string& name, std::int32_t time,
                          std::uint32_t seed) {
-  Bytes bytes = concat({le32(static_cast<std::uint32_t>(score)),
-                        le32(static_cast<std::uint32_t>(name.size()))});
+  Bytes bytes = concat(
+      {le32(static_cast<std::uint32_t>(score)), le32(static_cast<std::uint32_t>(name.size()))});
   bytes.insert(bytes.end(), name.begin(), name.end());
   return concat({bytes, le32(static_cast<std::uint32_t>(time)), le32(seed)});
 }

@@ -114,9 +114,10 @@ TEST(ReplayFileName, IsTheSeedAsAnUnsignedDecimal) {
     std::uint32_t seed;
     const char* name;
   };
-  for (const Case& c : {Case{0, "scores/replay-0.dat"}, Case{1700000000, "scores/replay-1700000000.dat"},
-                        Case{2147483648u, "scores/replay-2147483648.dat"},
-                        Case{4294967295u, "scores/replay-4294967295.dat"}}) {
+  for (const Case& c :
+       {Case{0, "scores/replay-0.dat"}, Case{1700000000, "scores/replay-1700000000.dat"},
+        Case{2147483648u, "scores/replay-2147483648.dat"},
+        Case{4294967295u, "scores/replay-4294967295.dat"}}) {
     EXPECT_EQ(replayFileName(c.seed), c.name);
   }
 }

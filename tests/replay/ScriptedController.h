@@ -28,8 +28,8 @@ class ScriptedController : public Controller {
   std::vector<Steering> script_;
   std::size_t next_ = 0;
   Steering current_;
-  bool* deleted_;     // not owned: the test's flag
-  int* eventsSeen_;   // not owned: the test's counter
+  bool* deleted_;    // not owned: the test's flag
+  int* eventsSeen_;  // not owned: the test's counter
 };
 
 }  // namespace inkfly::test
