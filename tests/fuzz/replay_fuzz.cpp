@@ -1,0 +1,64 @@
+// Plays arbitrary bytes as a replay file, read from memory. Beyond not crashing
+// (ASan, UBSan), the player must yield each whole record of the file in turn, keep
+// the previous steering where records are missing, and close with (0, 0) on the poll
+// after its count runs out. Counts are bounded by how many polls are made here, so a
+// count of 2^31 - 1 stays cheap.
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "replay/LittleEndian.h"
+#include "replay/ReplayPlayer.h"
+
+using namespace inkfly;
+
+namespace {
+
+bool sameBits(Steering a, Steering b) {
+  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  ReplayPlayer player(SDL_RWFromConstMem(data, static_cast<int>(size)));
+
+  // What the header says, read independently of the player.
+  std::uint32_t seed = size >= 4 ? decodeUint32(data) : 0;
+  std::int32_t count = size >= 8 ? decodeInt32(data + 4) : 0;
+  if (count < 0) count = 0;
+  std::size_t wholeRecords = size >= 8 ? (size - 8) / 8 : 0;
+  if (player.seed() != seed) std::abort();
+
+  const std::int64_t kPollLimit = static_cast<std::int64_t>(wholeRecords) + 64;
+  std::int64_t polls = std::min<std::int64_t>(count, kPollLimit);
+  Steering previous;
+  for (std::int64_t i = 0; i < polls; ++i) {
+    player.poll();
+    Steering now = player.velocity();
+    std::size_t index = static_cast<std::size_t>(i);
+    if (index < wholeRecords) {
+      const std::uint8_t* record = data + 8 + 8 * index;
+      if (!sameBits(now, {decodeFloat(record), decodeFloat(record + 4)})) std::abort();
+    } else {
+      // A record cut after its x changes x only; past the data nothing changes.
+      Steering expected = previous;
+      std::size_t left = size >= 8 ? size - 8 - 8 * wholeRecords : 0;
+      if (index == wholeRecords && left >= 4) expected.x = decodeFloat(data + 8 + 8 * index);
+      if (!sameBits(now, expected)) std::abort();
+    }
+    if (!player.isOpen()) std::abort();
+    previous = now;
+  }
+  if (count <= kPollLimit) {
+    player.poll();
+    if (player.isOpen() || !sameBits(player.velocity(), Steering{})) std::abort();
+  }
+  return 0;
+}
