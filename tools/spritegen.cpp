@@ -152,8 +152,8 @@ void drawFirefly(Canvas& canvas, Colour side) {
   canvas.paint(ellipse(-0.30f, -0.30f, 0.34f, 0.17f, 0.6f, wing));
   canvas.paint(ellipse(0.30f, -0.30f, 0.34f, 0.17f, -0.6f, wing));
   canvas.paint(ellipse(0, 0.08f, 0.27f, 0.38f, 0, {side.r, side.g, side.b, 1}));
-  canvas.paint(ellipse(0, -0.30f, 0.15f, 0.13f, 0, {side.r * 0.45f, side.g * 0.45f,
-                                                     side.b * 0.45f, 1}));  // the head
+  canvas.paint(ellipse(0, -0.30f, 0.15f, 0.13f, 0,
+                       {side.r * 0.45f, side.g * 0.45f, side.b * 0.45f, 1}));  // the head
   const Colour hot = mix(side, {1, 1, 0.85f, 1}, 0.75f);
   canvas.paint(glow(0, 0.14f, 0.2f, {hot.r, hot.g, hot.b, 1}));
 }
@@ -192,8 +192,8 @@ void drawRocketBall(Canvas& canvas) {
   canvas.paint([](float u, float v) -> Colour {
     if (u < -0.58f || u > 0.36f || std::fabs(v) > 0.26f) return {0, 0, 0, 0};
     const float across = v / 0.26f;
-    const float light = 0.55f + 0.45f * std::sqrt(std::max(0.0f, 1 - across * across)) -
-                        0.15f * across;
+    const float light =
+        0.55f + 0.45f * std::sqrt(std::max(0.0f, 1 - across * across)) - 0.15f * across;
     return {0.95f * light, 0.95f * light, 0.97f * light, 1};
   });
   // The nose: an ogive from the body's end to the tip at u = 0.92.
@@ -259,8 +259,14 @@ struct Sprite {
 int main(int argc, char** argv) {
   const std::string directory = argc > 1 ? argv[1] : "media";
   const Sprite sprites[] = {
-      {"redfirefly.png", [](Canvas& c) { drawFirefly(c, {1, 0.5f, 0, 1}); }},
-      {"bluefirefly.png", [](Canvas& c) { drawFirefly(c, {0, 0.5f, 1, 1}); }},
+      {"redfirefly.png",
+       [](Canvas& c) {
+         drawFirefly(c, {1, 0.5f, 0, 1});
+       }},
+      {"bluefirefly.png",
+       [](Canvas& c) {
+         drawFirefly(c, {0, 0.5f, 1, 1});
+       }},
       {"metalball.png", drawMetalBall},
       {"spinball.png", drawSpinBall},
       {"rocketball.png", drawRocketBall},

@@ -90,11 +90,11 @@ std::vector<std::uint8_t> encodePng(int width, int height, int channels,
   std::vector<std::uint8_t> header;
   putBigEndian32(header, static_cast<std::uint32_t>(width));
   putBigEndian32(header, static_cast<std::uint32_t>(height));
-  header.push_back(8);                       // bits per channel
+  header.push_back(8);                      // bits per channel
   header.push_back(channels == 4 ? 6 : 2);  // colour type: RGBA or RGB
-  header.push_back(0);                       // deflate
-  header.push_back(0);                       // the one filter method
-  header.push_back(0);                       // not interlaced
+  header.push_back(0);                      // deflate
+  header.push_back(0);                      // the one filter method
+  header.push_back(0);                      // not interlaced
   putChunk(out, "IHDR", header);
 
   // Each row is preceded by its filter type, 0 (none).

@@ -60,8 +60,7 @@ Uint32 pixelValue(const SDL_Surface& surface, int px, int py) {
 
 }  // namespace
 
-TextFlow::TextFlow()
-    : solver(kWidth, kHeight, 0, 0, kWidth, kHeight, kInkDiffusion, kViscosity) {
+TextFlow::TextFlow() : solver(kWidth, kHeight, 0, 0, kWidth, kHeight, kInkDiffusion, kViscosity) {
   if (!TTF_WasInit() && TTF_Init() == -1) failStartUp("Couldn't initialize font library: ");
   font.reset(TTF_OpenFont("media/tellorim.ttf", kPointSize));
   if (!font) failStartUp("Couldn't open font: ");
@@ -93,8 +92,11 @@ void TextFlow::stamp(const SDL_Surface& surface) {
       const int px = ((x - kBandLeft) * w) / kBandWidth;
       if (px < 0 || px >= w) continue;
       if (pixelValue(surface, px, py) == 0) continue;
-      const float wx = static_cast<float>(x);
-      const float wy = static_cast<float>(y);
+      // The centre of the unit square at (x, y): the grid's float mapping of the
+      // integer point itself lands one cell short for a few columns and rows (49,
+      // 63, ... and 61, 117, ...), which would leave dark lines through the letters.
+      const float wx = x + 0.5f;
+      const float wy = y + 0.5f;
       solver.ink.addAt(wx, wy, inkAmount);
       solver.addForce(wx, wy, forceX, forceY);
     }

@@ -52,9 +52,9 @@ class TextFlow {
   std::unique_ptr<TTF_Font, FontCloser> font;
   // What the menu writes: set before every advance().
   std::string line;
-  float forceX = 0.0f;     // force added per lit pixel per frame
+  float forceX = 0.0f;  // force added per lit pixel per frame
   float forceY = 0.0f;
-  float inkAmount = 1.0f;  // ink added per lit pixel per frame (negative: blue)
+  float inkAmount = 1.0f;     // ink added per lit pixel per frame (negative: blue)
   bool renderFailed = false;  // the last rasterisation failed; draw() shows bitmap text
 };
 

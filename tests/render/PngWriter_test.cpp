@@ -2,10 +2,9 @@
 
 #include "render/PngWriter.h"
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>

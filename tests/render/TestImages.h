@@ -20,8 +20,8 @@ struct Rgba {
 
 // A PNG of `width` x `height` with `channels` 3 or 4 whose four quadrants (top left,
 // top right, bottom left, bottom right of the picture) have the given colours.
-inline void writeQuadrantPng(const std::filesystem::path& file, int width, int height,
-                             int channels, const Rgba quadrant[4]) {
+inline void writeQuadrantPng(const std::filesystem::path& file, int width, int height, int channels,
+                             const Rgba quadrant[4]) {
   std::vector<std::uint8_t> pixels;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
@@ -49,9 +49,9 @@ inline void writeQuadrantBmp(const std::filesystem::path& file, int width, int h
     SDL_Rect part{static_cast<Sint16>(n % 2 ? width / 2 : 0),
                   static_cast<Sint16>(n / 2 ? height / 2 : 0), static_cast<Uint16>(width / 2),
                   static_cast<Uint16>(height / 2)};
-    const Uint32 value = depth == 8 ? static_cast<Uint32>(n)
-                                    : SDL_MapRGB(s->format, quadrant[n].r, quadrant[n].g,
-                                                 quadrant[n].b);
+    const Uint32 value = depth == 8
+                             ? static_cast<Uint32>(n)
+                             : SDL_MapRGB(s->format, quadrant[n].r, quadrant[n].g, quadrant[n].b);
     SDL_FillRect(s, &part, value);
   }
   SDL_SaveBMP(s, file.c_str());

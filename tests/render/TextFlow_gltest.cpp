@@ -1,17 +1,15 @@
 // What the text flow draws, with a real OpenGL context (run under Xvfb).
 
-#include "render/TextFlow.h"
-
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <vector>
 
+#include "render/TextFlow.h"
 #include "shell/Globals.h"
 #include "shell/Video.h"
 

@@ -3,7 +3,6 @@
 #include "render/TextFlow.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>
@@ -37,8 +36,10 @@ class TextFlowTest : public ::testing::Test {
 
 SDL_Surface* makeSurface(int width, int height, int depth) {
   switch (depth) {
-    case 8: return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 8, 0, 0, 0, 0);
-    case 16: return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 16, 0xf800, 0x07e0, 0x001f, 0);
+    case 8:
+      return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 8, 0, 0, 0, 0);
+    case 16:
+      return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 16, 0xf800, 0x07e0, 0x001f, 0);
     case 24:
       return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 24, 0xff0000, 0xff00, 0xff, 0);
     default:
@@ -53,15 +54,15 @@ void setPixel(SDL_Surface* s, int x, int y, Uint32 value) {
 }
 
 // What stamping the given world points must leave in a fresh flow: each point adds
-// ink and force to the cell that holds it (the grid's own mapping).
-void expectStampedExactly(const TextFlow& flow, const WorldPoints& points, const std::string& what) {
+// ink and force to its own cell, cell (x, y).
+void expectStampedExactly(const TextFlow& flow, const WorldPoints& points,
+                          const std::string& what) {
   const ScalarGrid& ink = flow.solver.ink;
   FloatGrid inkExpected(300, 225), uExpected(300, 225), vExpected(300, 225);
   for (auto [x, y] : points) {
-    const int i = ink.cellX(static_cast<float>(x)), j = ink.cellY(static_cast<float>(y));
-    inkExpected[i][j] += flow.inkAmount * kTimeStep;
-    uExpected[i][j] += flow.forceX * kTimeStep;
-    vExpected[i][j] += flow.forceY * kTimeStep;
+    inkExpected[x][y] += flow.inkAmount * kTimeStep;
+    uExpected[x][y] += flow.forceX * kTimeStep;
+    vExpected[x][y] += flow.forceY * kTimeStep;
   }
   int mismatches = 0;
   for (int i = 0; i < 300 && mismatches < 5; ++i) {
@@ -106,8 +107,7 @@ TEST_F(TextFlowTest, EveryLineSpansTheBandFromTwentyToTwoHundredEighty) {
     for (int y = 1; y < 225; ++y) {
       for (int x = c.leftmost; x < 280; ++x) expected.insert({x, y});
     }
-    expectStampedExactly(flow, expected,
-                         std::to_string(c.width) + "x" + std::to_string(c.height));
+    expectStampedExactly(flow, expected, std::to_string(c.width) + "x" + std::to_string(c.height));
   }
 }
 
@@ -123,7 +123,8 @@ TEST_F(TextFlowTest, PixelsAreReadThroughThePitchAtTheSurfacesDepth) {
     SDL_FillRect(s, nullptr, 0);
     for (int y = 0; y < s->h; ++y) {
       Uint8* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
-      std::memset(row + 130 * s->format->BytesPerPixel, 0xff, s->pitch - 130 * s->format->BytesPerPixel);
+      std::memset(row + 130 * s->format->BytesPerPixel, 0xff,
+                  s->pitch - 130 * s->format->BytesPerPixel);
     }
     // Only the top bit of the pixel's depth is set, so every byte must be read.
     const Uint32 topBit = 1u << (depth - 1);
@@ -215,9 +216,9 @@ TEST_F(TextFlowTest, ClearStillsAndEmptiesTheFlowButKeepsTheTotal) {
   ASSERT_GT(total, 0.0f);
   flow.clear();
   const FloatGrid empty(300, 225);
-  for (const FloatGrid* grid : {&flow.solver.u, &flow.solver.v, &flow.solver.uPrev,
-                                &flow.solver.vPrev, &flow.solver.ink.value,
-                                &flow.solver.ink.previous}) {
+  for (const FloatGrid* grid :
+       {&flow.solver.u, &flow.solver.v, &flow.solver.uPrev, &flow.solver.vPrev,
+        &flow.solver.ink.value, &flow.solver.ink.previous}) {
     EXPECT_TRUE(sameGrid(*grid, empty));
   }
   EXPECT_EQ(flow.solver.ink.total, total);
@@ -228,7 +229,8 @@ TEST_F(TextFlowTest, ClearStillsAndEmptiesTheFlowButKeepsTheTotal) {
   flow.inkAmount = 0.015f;
   flow.advance();
   double net = 0;
-  for (std::size_t n = 0; n < flow.solver.ink.value.size(); ++n) net += flow.solver.ink.value.data()[n];
+  for (std::size_t n = 0; n < flow.solver.ink.value.size(); ++n)
+    net += flow.solver.ink.value.data()[n];
   EXPECT_GT(flow.solver.ink.total, total);
   EXPECT_NEAR(net, flow.solver.ink.total, 1e-3 * flow.solver.ink.total);
 }

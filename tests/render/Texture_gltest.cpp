@@ -1,17 +1,15 @@
 // Textures with a real OpenGL context (run under Xvfb): what is drawn, the blending
 // state around a binding, and images surviving a video mode change.
 
-#include "render/Texture.h"
-
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "render/TestImages.h"
+#include "render/Texture.h"
 #include "shell/Globals.h"
 #include "shell/Video.h"
 #include "support/GameProcess.h"
@@ -121,12 +119,14 @@ TEST_F(TextureDrawing, OtherLayoutsAreConvertedAndDrawnOpaque) {
   };
   // SDL pads rows to 4 bytes: a 24-bit image 2 pixels wide has 2 bytes of padding a
   // row. BMPs store B, G, R; the 8-bit one is palettised.
-  for (const Case& c : {Case{"rgb2.png", 2, 2, 0}, Case{"bgr2.bmp", 2, 2, 24},
-                        Case{"bgr8.bmp", 8, 4, 24}, Case{"palette.bmp", 4, 4, 8},
-                        Case{"palette1.bmp", 2, 8, 8}}) {
+  for (const Case& c :
+       {Case{"rgb2.png", 2, 2, 0}, Case{"bgr2.bmp", 2, 2, 24}, Case{"bgr8.bmp", 8, 4, 24},
+        Case{"palette.bmp", 4, 4, 8}, Case{"palette1.bmp", 2, 8, 8}}) {
     const std::string name = imagePath(c.file);
-    if (c.depth == 0) test::writeQuadrantPng(name, c.width, c.height, 3, kQuadrants);
-    else test::writeQuadrantBmp(name, c.width, c.height, c.depth, kQuadrants);
+    if (c.depth == 0)
+      test::writeQuadrantPng(name, c.width, c.height, 3, kQuadrants);
+    else
+      test::writeQuadrantBmp(name, c.width, c.height, c.depth, kQuadrants);
     Texture* texture = TextureCache::get(name);
     EXPECT_FALSE(texture->hasAlpha) << c.file;
     drawFullScreen(texture);
@@ -176,8 +176,10 @@ TEST_F(TextureDrawing, BindingSetsBlendingByAlphaAndRestoresTheStateAfter) {
   for (const Case& c : {Case{"state24.png", true}, Case{"state32.png", false},
                         Case{"state24.png", false}, Case{"state32.png", true}}) {
     Texture* texture = TextureCache::get(imagePath(c.file));
-    if (c.blendBefore) glEnable(GL_BLEND);
-    else glDisable(GL_BLEND);
+    if (c.blendBefore)
+      glEnable(GL_BLEND);
+    else
+      glDisable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glDepthMask(GL_TRUE);
     const GlState before = currentState();

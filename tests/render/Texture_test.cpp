@@ -47,11 +47,13 @@ TEST_F(TextureLoading, SidesThatAreNotPowersOfTwoEndTheProcess) {
   for (const Case& c : {Case{"square.png", 48, 48}, Case{"wide.png", 64, 48},
                         Case{"tall.png", 48, 64}, Case{"empty.tga", 0, 0}}) {
     const std::string name = (dir_.path() / c.file).string();
-    if (c.width == 0) test::writeEmptyTga(name);
-    else test::writeQuadrantPng(name, c.width, c.height, 4, grey);
-    EXPECT_EXIT(TextureCache::get(name), ::testing::ExitedWithCode(1),
-                "^" + literally("Image " + name + " does not have height and width powers of 2\n") +
-                    "$")
+    if (c.width == 0)
+      test::writeEmptyTga(name);
+    else
+      test::writeQuadrantPng(name, c.width, c.height, 4, grey);
+    EXPECT_EXIT(
+        TextureCache::get(name), ::testing::ExitedWithCode(1),
+        "^" + literally("Image " + name + " does not have height and width powers of 2\n") + "$")
         << c.file;
   }
 }
