@@ -61,7 +61,8 @@ inline void pushKey(SDLKey key) { pushEvent(keyEvent(key)); }
 
 inline void drainEvents() {
   SDL_Event stale;
-  while (SDL_PollEvent(&stale)) {}
+  while (SDL_PollEvent(&stale)) {
+  }
 }
 
 // Runs a test in the repository root, where the menu font is installed.

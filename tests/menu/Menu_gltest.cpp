@@ -1,15 +1,13 @@
 // The menu loop with a real OpenGL window (run under Xvfb): frames, nested menus,
 // scenes run from the menu, and a video mode applied from the options.
 
-#include "menu/Menu.h"
-
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "menu/Menu.h"
 #include "menu/MenuProbe.h"
 #include "menu/OptionsItem.h"
 #include "menu/SceneItem.h"

@@ -79,8 +79,8 @@ TEST_F(VideoModeItemTest, WithoutAListOfSizesTheCurrentSizeIsTheOneEntry) {
   screenHeight = 864;
   ModeList empty({});
   // SDL's "no mode", "any size", and an empty list.
-  for (SDL_Rect** listed : {static_cast<SDL_Rect**>(nullptr), reinterpret_cast<SDL_Rect**>(-1),
-                            empty.get()}) {
+  for (SDL_Rect** listed :
+       {static_cast<SDL_Rect**>(nullptr), reinterpret_cast<SDL_Rect**>(-1), empty.get()}) {
     VideoModeItem item(listed);
     expectShown(item, {"1152x864", true}, "at first");
     item.left(menu_);
