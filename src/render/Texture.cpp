@@ -83,8 +83,11 @@ SDL_Surface* convert(SDL_Surface* source) {
 bool TextureCache::headless_ = false;
 
 std::map<std::string, Texture*>& TextureCache::textures() {
-  static std::map<std::string, Texture*> all;
-  return all;
+  // Never destroyed, like the textures in it: they stay reachable until the process
+  // ends instead of being dropped by static destruction (where leak checkers would
+  // report them), and nothing can use a destroyed cache during exit.
+  static auto* all = new std::map<std::string, Texture*>;
+  return *all;
 }
 
 void TextureCache::setHeadless(bool headless) { headless_ = headless; }
