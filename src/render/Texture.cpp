@@ -25,26 +25,53 @@ constexpr Uint32 kGreenMask = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 0x0000ff00 : 0x0
 constexpr Uint32 kBlueMask = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 0x00ff0000 : 0x0000ff00;
 constexpr Uint32 kAlphaMask = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 0xff000000 : 0x000000ff;
 
-bool isTightRgb(const SDL_Surface* s) {
+// The byte alignment (1, 2, 4 or 8) at which OpenGL's row stride equals the surface's
+// pitch, so rows are read exactly as SDL stores them (SDL pads rows to 4 bytes);
+// 0 if none does.
+int rowAlignment(const SDL_Surface* s) {
+  const int rowBytes = s->w * s->format->BytesPerPixel;
+  for (int alignment : {1, 2, 4, 8}) {
+    if (s->pitch == (rowBytes + alignment - 1) / alignment * alignment) return alignment;
+  }
+  return 0;
+}
+
+// Pixels that OpenGL can take as they are: R, G, B (A) bytes in that order in memory.
+bool isRgb(const SDL_Surface* s) {
   const SDL_PixelFormat* f = s->format;
-  if (f->BytesPerPixel != 3 || s->pitch != s->w * 3) return false;
   // 24-bit masks are given for the first three bytes in memory.
   const Uint32 r = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 0x0000ff : 0xff0000;
   const Uint32 b = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 0xff0000 : 0x0000ff;
-  return f->Rmask == r && f->Gmask == 0x00ff00 && f->Bmask == b;
+  return f->BytesPerPixel == 3 && f->Rmask == r && f->Gmask == 0x00ff00 && f->Bmask == b &&
+         rowAlignment(s) != 0;
 }
 
-bool isTightRgba(const SDL_Surface* s) {
+bool isRgba(const SDL_Surface* s) {
   const SDL_PixelFormat* f = s->format;
-  return f->BytesPerPixel == 4 && s->pitch == s->w * 4 && f->Rmask == kRedMask &&
-         f->Gmask == kGreenMask && f->Bmask == kBlueMask && f->Amask == kAlphaMask;
+  return f->BytesPerPixel == 4 && f->Rmask == kRedMask && f->Gmask == kGreenMask &&
+         f->Bmask == kBlueMask && f->Amask == kAlphaMask && rowAlignment(s) != 0;
 }
 
-// Any other layout (palettised, 16-bit, other channel orders, padded rows) becomes
-// tightly packed RGBA, so the upload never reads past a row or misreads a channel.
-SDL_Surface* toRgba(SDL_Surface* source) {
-  SDL_Surface* target = SDL_CreateRGBSurface(SDL_SWSURFACE, source->w, source->h, 32, kRedMask,
-                                             kGreenMask, kBlueMask, kAlphaMask);
+// Whether an image carries transparency: 32-bit images always count as having alpha
+// (the game's sprites are RGBA), others when they have an alpha channel or a colour
+// key (a palettised PNG with a transparent entry).
+bool carriesAlpha(const SDL_Surface* s) {
+  return s->format->BytesPerPixel == 4 || s->format->Amask != 0 ||
+         (s->flags & SDL_SRCCOLORKEY) != 0;
+}
+
+// Any other layout (palettised, 16-bit, other channel orders, odd row padding) is
+// converted: to RGBA when it carries transparency, to RGB otherwise, so that an
+// opaque image stays opaque (drawn unblended) and the upload never misreads a
+// channel or reads past a row.
+SDL_Surface* convert(SDL_Surface* source) {
+  const Uint32 rgbRed = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 0x0000ff : 0xff0000;
+  const Uint32 rgbBlue = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 0xff0000 : 0x0000ff;
+  SDL_Surface* target =
+      carriesAlpha(source)
+          ? SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, kRedMask, kGreenMask, kBlueMask,
+                                 kAlphaMask)
+          : SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 24, rgbRed, 0x00ff00, rgbBlue, 0);
   if (target == nullptr) return nullptr;
   SDL_Surface* converted = SDL_ConvertSurface(source, target->format, SDL_SWSURFACE);
   SDL_FreeSurface(target);
@@ -56,8 +83,11 @@ SDL_Surface* toRgba(SDL_Surface* source) {
 bool TextureCache::headless_ = false;
 
 std::map<std::string, Texture*>& TextureCache::textures() {
-  static std::map<std::string, Texture*> all;
-  return all;
+  // Never destroyed, like the textures in it: they stay reachable until the process
+  // ends instead of being dropped by static destruction (where leak checkers would
+  // report them), and nothing can use a destroyed cache during exit.
+  static auto* all = new std::map<std::string, Texture*>;
+  return *all;
 }
 
 void TextureCache::setHeadless(bool headless) { headless_ = headless; }
@@ -100,15 +130,17 @@ void Texture::upload() {
     fail("Image " + name + " does not have height and width powers of 2\n");
   }
   SDL_Surface* pixels = surface;
-  if (!isTightRgb(surface) && !isTightRgba(surface)) {
-    pixels = toRgba(surface);
-    if (pixels == nullptr) fail("Couldn't load " + name + ": " + SDL_GetError() + "\n");
+  if (!isRgb(surface) && !isRgba(surface)) {
+    pixels = convert(surface);
+    if (pixels == nullptr || rowAlignment(pixels) == 0) {
+      fail("Couldn't load " + name + ": " + SDL_GetError() + "\n");
+    }
   }
   hasAlpha = pixels->format->BytesPerPixel == 4;
 
   glPushAttrib(GL_TEXTURE_BIT);
   glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // rows are tightly packed, whatever their width
+  glPixelStorei(GL_UNPACK_ALIGNMENT, rowAlignment(pixels));
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

@@ -1,0 +1,213 @@
+// The game's menus as a player meets them: the real binary under Xvfb, driven with
+// keys and watched through screenshots.
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/GameProcess.h"
+
+namespace inkfly::test {
+namespace {
+
+// Where a line's letters are poured: the menu font's rasterisation of the line,
+// stretched over the band x 20..280 and the whole height, one sample per world unit
+// (the rule the text flow stamps by). mask[x][y] is true for a lit sample.
+std::vector<std::vector<bool>> letterMask(const std::string& line) {
+  if (!TTF_WasInit()) TTF_Init();
+  const std::string font = std::string(INKFLY_SOURCE_DIR) + "/media/tellorim.ttf";
+  TTF_Font* f = TTF_OpenFont(font.c_str(), 48);
+  EXPECT_NE(f, nullptr) << SDL_GetError();
+  std::vector<std::vector<bool>> mask(300, std::vector<bool>(225, false));
+  if (f == nullptr) return mask;
+  SDL_Surface* s = TTF_RenderText_Shaded(f, line.c_str(), {255, 255, 255, 0}, {0, 0, 0, 0});
+  for (int y = 0; y < 225; ++y) {
+    for (int x = 0; x < 300; ++x) {
+      const int px = ((x - 20) * s->w) / 260, py = (s->h * (225 - y)) / 225;
+      if (px < 0 || px >= s->w || py < 0 || py >= s->h) continue;
+      mask[x][y] = static_cast<const Uint8*>(s->pixels)[py * s->pitch + px] != 0;
+    }
+  }
+  SDL_FreeSurface(s);
+  TTF_CloseFont(f);
+  return mask;
+}
+
+// How well the picture's brightness in the band follows a line's letters: the
+// correlation, over the world points of x 20..280, between a point's brightness and
+// whether the line lights it. Letters of that line score high; another line's low.
+double resemblance(const Screenshot& shot, const std::string& line) {
+  const auto mask = letterMask(line);
+  double n = 0, sumB = 0, sumM = 0, sumBB = 0, sumMM = 0, sumBM = 0;
+  for (int x = 20; x < 280; ++x) {
+    for (int y = 1; y < 225; ++y) {
+      const double b = shot.atWorld(x + 0.5f, y + 0.5f).brightest();
+      const double m = mask[x][y] ? 1 : 0;
+      n += 1, sumB += b, sumM += m, sumBB += b * b, sumMM += m * m, sumBM += b * m;
+    }
+  }
+  const double cov = sumBM / n - (sumB / n) * (sumM / n);
+  const double varB = sumBB / n - (sumB / n) * (sumB / n);
+  const double varM = sumMM / n - (sumM / n) * (sumM / n);
+  return varB > 0 && varM > 0 ? cov / std::sqrt(varB * varM) : 0;
+}
+
+// Lit pixels (any channel above 60) whose world x lies in [x0, x1).
+int litPixels(const Screenshot& shot, float x0, float x1) {
+  int lit = 0;
+  for (int py = 0; py < shot.height; ++py) {
+    for (int px = 0; px < shot.width; ++px) {
+      const float x = (px + 0.5f) * 300 / shot.width;
+      lit += x >= x0 && x < x1 && shot.at(px, py).brightest() > 60;
+    }
+  }
+  return lit;
+}
+
+// Waits until the screen shows `line` more clearly than `other`, in bright ink (the
+// ink builds up over a few seconds at the menu's frame rate); returns the last
+// screenshot.
+Screenshot waitForLine(GameProcess& game, const std::string& line, const std::string& other,
+                       bool& shown, int timeoutMs = 15000) {
+  Screenshot shot;
+  shown = false;
+  for (int waited = 0; waited <= timeoutMs && game.running(); waited += 1000) {
+    sleepMs(1000);
+    shot = game.screenshot();
+    const double mine = resemblance(shot, line), theirs = resemblance(shot, other);
+    if (mine > 0.5 && mine > theirs + 0.1 && litPixels(shot, 20, 280) > 20000) {
+      shown = true;
+      break;
+    }
+  }
+  return shot;
+}
+
+// The full-screen modes SDL lists on this display (Xvfb's 1024x768 screen lists a
+// few smaller ones), largest first; the game's options show the same list.
+std::vector<std::pair<int, int>> listedModes() {
+  std::vector<std::pair<int, int>> listed;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return listed;
+  SDL_Rect** modes = SDL_ListModes(nullptr, SDL_OPENGL | SDL_FULLSCREEN);
+  if (modes != nullptr && modes != reinterpret_cast<SDL_Rect**>(-1)) {
+    for (int n = 0; modes[n] != nullptr; ++n) listed.push_back({modes[n]->w, modes[n]->h});
+  }
+  SDL_Quit();
+  return listed;
+}
+
+std::string modeName(std::pair<int, int> mode) {
+  return std::to_string(mode.first) + "x" + std::to_string(mode.second);
+}
+
+TEST(MenuEndToEnd, StartsAtTheMainMenuWithOnePlayerInInkInsideTheBand) {
+  GameWorkspace workspace;
+  GameProcess game(workspace.path());
+  ASSERT_TRUE(game.waitForWindow()) << game.standardOutput() << game.standardError();
+  bool shown = false;
+  const Screenshot shot = waitForLine(game, "One Player !", "Two Players #", shown);
+  EXPECT_TRUE(shown) << "One Player " << resemblance(shot, "One Player !") << ", Two Players "
+                     << resemblance(shot, "Two Players #");
+  EXPECT_GT(litPixels(shot, 20, 280), 20000) << "ink letters in the band";
+  EXPECT_EQ(litPixels(shot, 285, 300), 0) << "nothing right of the band, in the border";
+  EXPECT_EQ(litPixels(shot, 0, 15), 0) << "nothing left of the band, in the border";
+
+  game.key("Escape");
+  ASSERT_TRUE(game.waitForExit());
+  EXPECT_EQ(game.exitStatus(), 0) << game.standardError();
+}
+
+TEST(MenuEndToEnd, OptionsShowTheCurrentModeAndLeftASmallerOneThenEscapeTwiceEnds) {
+  const auto modes = listedModes();
+  GameWorkspace workspace;
+  GameProcess game(workspace.path());
+  ASSERT_TRUE(game.waitForWindow()) << game.standardOutput() << game.standardError();
+  bool shown = false;
+  game.key("Down Down");
+  waitForLine(game, "Options #", "One Player !", shown);
+  EXPECT_TRUE(shown) << "Options";
+
+  game.key("Return");
+  waitForLine(game, "1024x768  ", "Options #", shown);
+  EXPECT_TRUE(shown) << "the options show the current mode, 1024x768";
+  if (modes.size() >= 2) {
+    const std::string smaller = modeName(modes[1]) + "  ";
+    game.key("Left");
+    waitForLine(game, smaller, "1024x768  ", shown);
+    EXPECT_TRUE(shown) << "Left shows the next smaller mode, " << smaller;
+  }
+
+  game.key("Escape");
+  waitForLine(game, "Options #", modes.size() >= 2 ? modeName(modes[1]) + "  " : "1024x768  ",
+              shown);
+  EXPECT_TRUE(shown) << "back at the main menu on Options";
+  game.key("Escape");
+  ASSERT_TRUE(game.waitForExit());
+  EXPECT_EQ(game.exitStatus(), 0) << game.standardError();
+}
+
+TEST(MenuEndToEnd, AppliedSmallerModeStillShowsTheLetters) {
+  // A 4:3 mode fills the 4:3 screen, so world points keep their place on it.
+  const auto modes = listedModes();
+  int lefts = 0;
+  while (lefts + 1 < static_cast<int>(modes.size()) &&
+         !(modes[lefts].first * 3 == modes[lefts].second * 4 && modes[lefts].first < 1024)) {
+    ++lefts;
+  }
+  if (modes.empty() || modes[lefts].first >= 1024 ||
+      modes[lefts].first * 3 != modes[lefts].second * 4) {
+    GTEST_SKIP() << "the display lists no smaller 4:3 mode";
+  }
+  const std::string mode = modeName(modes[lefts]) + "  ";
+
+  GameWorkspace workspace;
+  GameProcess game(workspace.path());
+  ASSERT_TRUE(game.waitForWindow()) << game.standardOutput() << game.standardError();
+  game.key("Down Down Return");
+  for (int n = 0; n < lefts; ++n) game.key("Left");
+  game.key("Return");
+  bool shown = false;
+  const Screenshot shot = waitForLine(game, mode, "Options #", shown);
+  EXPECT_TRUE(shown) << mode << "in ink after switching to it";
+  EXPECT_GT(litPixels(shot, 20, 280), 20000);
+  EXPECT_EQ(litPixels(shot, 285, 300), 0);
+
+  // One Escape at a time: a submenu takes every event of the batch it is handling,
+  // a second Escape in the same batch included.
+  game.key("Escape");
+  waitForLine(game, "Options #", mode, shown);
+  EXPECT_TRUE(shown) << "back at the main menu";
+  game.key("Escape");
+  ASSERT_TRUE(game.waitForExit());
+  EXPECT_EQ(game.exitStatus(), 0) << game.standardError();
+}
+
+TEST(MenuEndToEnd, QuitEndsTheGameWithStatusZero) {
+  GameWorkspace workspace;
+  GameProcess game(workspace.path());
+  ASSERT_TRUE(game.waitForWindow()) << game.standardOutput() << game.standardError();
+  game.key("Down Down Down Down Return");
+  ASSERT_TRUE(game.waitForExit());
+  EXPECT_EQ(game.exitStatus(), 0) << game.standardError();
+  EXPECT_EQ(game.standardError(), "");
+}
+
+TEST(MenuEndToEnd, MissingMenuFontEndsStartUpWithStatusOne) {
+  GameWorkspace workspace;
+  std::filesystem::remove(workspace.media() / "tellorim.ttf");
+  GameProcess game(workspace.path());
+  ASSERT_TRUE(game.waitForExit());
+  EXPECT_EQ(game.exitStatus(), 1);
+  const std::string output = game.standardOutput();
+  EXPECT_EQ(output.rfind("Couldn't open font: ", 0), 0u) << output;
+  EXPECT_GT(output.size(), std::string("Couldn't open font: \n").size()) << "SDL's reason";
+  EXPECT_EQ(output.back(), '\n');
+}
+
+}  // namespace
+}  // namespace inkfly::test
