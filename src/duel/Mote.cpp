@@ -13,10 +13,10 @@ namespace inkfly {
 
 namespace {
 
-constexpr float kDriftStep = 0.33333334f;        // a third of a unit per step
-constexpr float kCollectRadiusSquared = 81.0f;   // taken within 9 units
+constexpr float kDriftStep = 0.33333334f;       // a third of a unit per step
+constexpr float kCollectRadiusSquared = 81.0f;  // taken within 9 units
 constexpr float kChargePerMote = 0.12f;
-constexpr float kSpawnsPerStep = 1.6666667f;     // five motes every three steps
+constexpr float kSpawnsPerStep = 1.6666667f;  // five motes every three steps
 // The spawn and wear rectangle [2, 297] x [2, 222]: the factors are the floats nearest
 // 295/32767 and 220/32767, so a draw of 32767 lands on the far edge.
 constexpr float kSpawnScaleX = 0.00900296f;

@@ -28,8 +28,7 @@ using MoteList = std::vector<Mote>;
 // taken by a firefly within 9 units (charging it) or lost outside the play area; then
 // new motes appear, five every three steps, each wearing away a sixth of the ink of
 // one random cell. Draws the game's generator four times per new mote.
-void updateMotes(MoteList& motes, float& moteBudget, Firefly& red, Firefly& blue,
-                 FlowSolver& flow);
+void updateMotes(MoteList& motes, float& moteBudget, Firefly& red, Firefly& blue, FlowSolver& flow);
 
 // Every mote as a faint point, in list order.
 void drawMotes(const MoteList& motes);

@@ -1,6 +1,8 @@
 // The blast ring: how it grows and fades, how hard it pushes, and that it leaves the
 // border alone.
 
+#include "duel/Blast.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "duel/Blast.h"
 #include "flow/FlowSolver.h"
 #include "shell/TimeStep.h"
 

@@ -3,10 +3,9 @@
 // status bars and, after a hit, the blast ring. Set INKFLY_SCREENSHOT_DIR to keep
 // screenshots of the scripted duel (as PPM files) for a person to look at.
 
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -28,8 +27,8 @@ namespace inkfly {
 namespace {
 
 namespace fs = std::filesystem;
-using test::ScriptedController;
 using test::Screenshot;
+using test::ScriptedController;
 
 constexpr float K = 53.333336f;
 
@@ -151,12 +150,14 @@ bool isOrange(Screenshot::Pixel p) { return p.r > 200 && p.g > 90 && p.g < 170 &
 bool isAzure(Screenshot::Pixel p) { return p.b > 200 && p.g > 90 && p.g < 170 && p.r < 60; }
 
 TEST_F(DuelPicture, SteeredFirefliesLeaveTheirCornersAndInkTheField) {
-  // Red steers down-right, blue up-left: both towards the middle, never meeting there.
+  // Red steers down-right, blue up-left: across the field, past each other.
   const float diagonal = 37.712364f;
-  DuelMode duel(std::make_unique<ScriptedController>(
-                    [=](int) { return Steering{diagonal, -diagonal}; }),
-                std::make_unique<ScriptedController>(
-                    [=](int) { return Steering{-diagonal, diagonal}; }));
+  DuelMode duel(std::make_unique<ScriptedController>([=](int) {
+                  return Steering{diagonal, -diagonal};
+                }),
+                std::make_unique<ScriptedController>([=](int) {
+                  return Steering{-diagonal, diagonal};
+                }));
   Screenshot shot;
   for (int n = 0; n < 120; ++n) shot = step(duel);  // four seconds of game time
   keepScreenshot(shot, "duel-steered");
@@ -205,13 +206,13 @@ TEST_F(DuelPicture, AChaseEndsInAHitWithItsBlastRing) {
   // Red circles, blue chases it; sooner or later blue runs into red's ink (or red into
   // blue's trail).
   std::unique_ptr<DuelMode> duel;
-  duel = std::make_unique<DuelMode>(
-      std::make_unique<ScriptedController>([](int poll) {
-        const float a = poll * 0.05f;
-        return Steering{std::cos(a) * K, std::sin(a) * K};
-      }),
-      std::make_unique<ScriptedController>(
-          [&duel](int) { return chase(duel->blueFirefly, duel->redFirefly); }));
+  duel = std::make_unique<DuelMode>(std::make_unique<ScriptedController>([](int poll) {
+                                      const float a = poll * 0.05f;
+                                      return Steering{std::cos(a) * K, std::sin(a) * K};
+                                    }),
+                                    std::make_unique<ScriptedController>([&duel](int) {
+                                      return chase(duel->blueFirefly, duel->redFirefly);
+                                    }));
   int hitStep = 0;
   Screenshot shot;
   for (int n = 1; n <= 900 && hitStep == 0; ++n) {
@@ -238,8 +239,8 @@ TEST_F(DuelPicture, AChaseEndsInAHitWithItsBlastRing) {
     const Screenshot::Pixel p = shot.atWorld(px, py);
     if (redHit ? (p.r > 150 && p.r > p.b + 60) : (p.b > 150 && p.b > p.r + 60)) ++ringPixels;
   }
-  EXPECT_GT(ringPixels, 3) << (redHit ? "red" : "blue") << " blast at " << blast.x << ","
-                           << blast.y << " radius " << blast.radius();
+  EXPECT_GT(ringPixels, 3) << (redHit ? "red" : "blue") << " blast at " << blast.x << "," << blast.y
+                           << " radius " << blast.radius();
   // The status shows the lost life: four squares for the side that was hit.
   const Firefly& hit = redHit ? duel->redFirefly : duel->blueFirefly;
   EXPECT_EQ(hit.lives, 4);

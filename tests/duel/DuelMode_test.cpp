@@ -1,13 +1,14 @@
 // The duel, stepped without a window: the opening pause, hits and the pause after
 // them, the end of the duel, round restarts, and who sees which event.
 
+#include "duel/DuelMode.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "duel/DuelMode.h"
 #include "render/Texture.h"
 #include "shell/Globals.h"
 #include "shell/TimeStep.h"
@@ -214,11 +215,17 @@ TEST_F(Duel, ARestartDuringAPauseStartsAFullPauseAgain) {
 
 TEST_F(Duel, PollsBothControllersBeforeReadingEitherAndSteersEachFirefly) {
   std::vector<std::string> log;
-  auto duel = makeDuel([](int) { return Steering{1.0f, 2.0f}; },
-                       [](int) { return Steering{-3.0f, -4.0f}; }, &log);
+  auto duel = makeDuel(
+      [](int) {
+        return Steering{1.0f, 2.0f};
+      },
+      [](int) {
+        return Steering{-3.0f, -4.0f};
+      },
+      &log);
   duel->update();
-  EXPECT_EQ(log, (std::vector<std::string>{"red poll", "blue poll", "red velocity",
-                                           "blue velocity"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"red poll", "blue poll", "red velocity", "blue velocity"}));
   EXPECT_EQ(duel->redFirefly.steerX, 1.0f);
   EXPECT_EQ(duel->redFirefly.steerY, 2.0f);
   EXPECT_EQ(duel->blueFirefly.steerX, -3.0f);
@@ -249,9 +256,8 @@ TEST_F(Duel, AnEventRedConsumesNeverReachesBlue) {
   const std::string a = std::to_string(SDL_JOYAXISMOTION);
   const std::string m = std::to_string(SDL_MOUSEMOTION);
   const std::string k = std::to_string(SDL_KEYDOWN);
-  EXPECT_EQ(log, (std::vector<std::string>{"red event " + a, "red event " + m,
-                                           "blue event " + m, "red event " + k,
-                                           "blue event " + k}));
+  EXPECT_EQ(log, (std::vector<std::string>{"red event " + a, "red event " + m, "blue event " + m,
+                                           "red event " + k, "blue event " + k}));
 }
 
 }  // namespace

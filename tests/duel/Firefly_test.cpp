@@ -1,13 +1,14 @@
 // The firefly: what it pours, how its charge decays, how it rides the flow and where
 // it stops, and when it is hit.
 
+#include "duel/Firefly.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "duel/Firefly.h"
 #include "flow/FlowSolver.h"
 #include "shell/TimeStep.h"
 
@@ -78,8 +79,8 @@ TEST(Firefly, RidesTheVelocityOfItsCellIncludingItsOwnStir) {
 TEST(Firefly, StopsExactlyAtTheEdgesOfThePlayArea) {
   struct Case {
     std::string name;
-    float x, y;    // start
-    float u, v;    // velocity of its cell
+    float x, y;  // start
+    float u, v;  // velocity of its cell
     float endX, endY;
   };
   const std::vector<Case> cases = {
@@ -110,10 +111,9 @@ TEST(Firefly, IsHitByOpponentInkBeyondThreeThousandths) {
     bool hit;
   };
   const std::vector<Case> cases = {
-      {+1, -0.004f, true},  {+1, -0.002f, false}, {+1, -0.003f, false},
-      {+1, 0.004f, false},  {+1, 5.0f, false},    {+1, 0.0f, false},
-      {-1, 0.004f, true},   {-1, 0.002f, false},  {-1, -0.004f, false},
-      {-1, -5.0f, false},   {+1, -100.0f, true},  {-1, 100.0f, true},
+      {+1, -0.004f, true},  {+1, -0.002f, false}, {+1, -0.003f, false}, {+1, 0.004f, false},
+      {+1, 5.0f, false},    {+1, 0.0f, false},    {-1, 0.004f, true},   {-1, 0.002f, false},
+      {-1, -0.004f, false}, {-1, -5.0f, false},   {+1, -100.0f, true},  {-1, 100.0f, true},
   };
   for (const Case& c : cases) {
     auto flow = duelFlow();

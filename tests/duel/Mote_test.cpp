@@ -1,6 +1,8 @@
 // Motes: their drift down the slope of |ink|, collection, loss at the edges, and the
 // spawning that wears the ink away.
 
+#include "duel/Mote.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "duel/Firefly.h"
-#include "duel/Mote.h"
 #include "flow/FlowSolver.h"
 #include "shell/Random.h"
 
@@ -26,9 +27,15 @@ void fill(FlowSolver& flow, Slope slope) {
   for (int i = 0; i < 300; ++i) {
     for (int j = 0; j < 225; ++j) {
       switch (slope) {
-        case Slope::kRisingRight: flow.ink.value[i][j] = -0.01f * (i + 1); break;  // |ink| rises
-        case Slope::kRisingUp: flow.ink.value[i][j] = 0.01f * (j + 1); break;
-        case Slope::kFallingRight: flow.ink.value[i][j] = 0.01f * (300 - i); break;
+        case Slope::kRisingRight:
+          flow.ink.value[i][j] = -0.01f * (i + 1);
+          break;  // |ink| rises
+        case Slope::kRisingUp:
+          flow.ink.value[i][j] = 0.01f * (j + 1);
+          break;
+        case Slope::kFallingRight:
+          flow.ink.value[i][j] = 0.01f * (300 - i);
+          break;
       }
     }
   }

@@ -1,9 +1,8 @@
 // The controllers: keys, joystick axes and mouse motion turned into steering, fed
 // through SDL's event queue and a keyboard state array.
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
@@ -86,7 +85,8 @@ class Controllers : public ::testing::Test {
   static void TearDownTestSuite() { SDL_Quit(); }
   void SetUp() override {
     SDL_Event stale;
-    while (SDL_PollEvent(&stale)) {}
+    while (SDL_PollEvent(&stale)) {
+    }
     KeyboardController::useKeyState(keys_);
   }
   void TearDown() override { KeyboardController::useKeyState(nullptr); }
@@ -280,8 +280,7 @@ TEST_F(Controllers, TwoPlayersSplitKeysJoystickAndMouse) {
   expectSteering(pollAndRead(*players.blue), 0.0f, 0.0f);
 
   // Blue has the arrows and the mouse; red's D and stick do not reach it.
-  std::vector<int> consumed =
-      deliver(*players.blue, {mouseMotion(-100, 0), axisMotion(1, -32768)});
+  std::vector<int> consumed = deliver(*players.blue, {mouseMotion(-100, 0), axisMotion(1, -32768)});
   EXPECT_EQ(consumed, (std::vector<int>{SDL_MOUSEMOTION, -1}));
   expectSteering(pollAndRead(*players.blue), -10.0f, 0.0f);
   deliver(*players.blue, {mouseMotion(100, 0)});  // the mouse back where it was
