@@ -28,6 +28,8 @@ Blast::Blast(float x, float y, float inkRate, float age, float lifetime, float r
 
 float Blast::radius() const { return reach / lifetime * age; }
 
+float Blast::alpha() const { return 1 - age / lifetime; }
+
 void Blast::update(FlowSolver& flow) {
   age += kTimeStep;  // the first update already sees age 1/30, so R is never 0 here
   const float r = radius();
@@ -57,7 +59,7 @@ void Blast::draw() {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   const float r = radius();
   const float inner = std::max(r - kBandWidth, 0.0f);
-  const float alpha = 1 - age / lifetime;
+  const float a = alpha();
   // A band brightening outwards to a sharp 1-unit rim, fading over the lifetime.
   glBegin(GL_QUADS);
   for (int i = 0; i < kDrawSegments; ++i) {
@@ -68,7 +70,7 @@ void Blast::draw() {
     glColor4f(red, green, blue, 0);
     glVertex2f(inner * c0, inner * s0);
     glVertex2f(inner * c1, inner * s1);
-    glColor4f(red, green, blue, alpha);
+    glColor4f(red, green, blue, a);
     glVertex2f(r * c1, r * s1);
     glVertex2f(r * c0, r * s0);
 

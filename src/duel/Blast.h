@@ -18,6 +18,8 @@ class Blast : public Effect {
 
   // The ring's radius now: it grows at a constant speed to `reach` at `lifetime`.
   float radius() const;
+  // The ring's opacity now: 1 at creation, fading evenly to 0 at `lifetime`.
+  float alpha() const;
 
   float x, y;
   float inkRate;  // ink per second at each ring point; its sign is the side

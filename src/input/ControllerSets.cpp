@@ -1,0 +1,29 @@
+#include "input/ControllerSets.h"
+
+#include "input/CompositeController.h"
+#include "input/JoystickController.h"
+#include "input/KeyboardController.h"
+#include "input/MouseController.h"
+
+namespace inkfly {
+
+std::unique_ptr<Controller> makeOnePlayerController() {
+  auto all = std::make_unique<CompositeController>();
+  all->append(std::make_unique<KeyboardController>(kLetterKeys));
+  all->append(std::make_unique<KeyboardController>(kArrowKeys));
+  all->append(std::make_unique<JoystickController>());
+  all->append(std::make_unique<MouseController>());
+  return all;
+}
+
+TwoPlayerControllers makeTwoPlayerControllers() {
+  auto red = std::make_unique<CompositeController>();
+  red->append(std::make_unique<KeyboardController>(kLetterKeys));
+  red->append(std::make_unique<JoystickController>());
+  auto blue = std::make_unique<CompositeController>();
+  blue->append(std::make_unique<KeyboardController>(kArrowKeys));
+  blue->append(std::make_unique<MouseController>());
+  return {std::move(red), std::move(blue)};
+}
+
+}  // namespace inkfly

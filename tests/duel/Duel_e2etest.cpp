@@ -1,0 +1,108 @@
+// The two-player duel played through the real game binary: chosen from the main menu,
+// steered with held keys by both players, left with Escape.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/GameProcess.h"
+
+namespace inkfly::test {
+namespace {
+
+// The lives squares of the duel's status display, in the side colours (1, 0.5, 0) and
+// (0, 0.5, 1); nothing else on any screen of the game has these colours there.
+bool isOrange(Screenshot::Pixel p) { return p.r > 200 && p.g > 90 && p.g < 170 && p.b < 60; }
+bool isAzure(Screenshot::Pixel p) { return p.b > 200 && p.g > 90 && p.g < 170 && p.r < 60; }
+bool showsDuelStatus(const Screenshot& shot) {
+  return isOrange(shot.atWorld(4.0f, 223.0f)) && isAzure(shot.atWorld(295.0f, 223.0f));
+}
+
+// Mean difference per channel over a box of world units, between two screenshots.
+float boxDifference(const Screenshot& a, const Screenshot& b, float x0, float y0, float x1,
+                    float y1) {
+  float sum = 0;
+  int count = 0;
+  for (float x = x0; x <= x1; x += 0.25f) {
+    for (float y = y0; y <= y1; y += 0.25f) {
+      const Screenshot::Pixel p = a.atWorld(x, y), q = b.atWorld(x, y);
+      sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+      count += 3;
+    }
+  }
+  return sum / count;
+}
+
+// How many points of the play area (one per world unit) show something lit, on red's
+// side of the diagonal from the top-right to the bottom-left corner, or on blue's.
+int litPoints(const Screenshot& shot, bool redSide) {
+  int lit = 0;
+  for (float x = 21; x < 279; x += 1.0f) {
+    for (float y = 21; y < 204; y += 1.0f) {
+      const bool nearerRed = (x - 20) / 259 + (204 - y) / 184 < 1;
+      if (nearerRed == redSide) lit += shot.atWorld(x, y).brightest() >= 12;
+    }
+  }
+  return lit;
+}
+
+void keep(const Screenshot& shot, const std::string& name) {
+  const char* dir = std::getenv("INKFLY_SCREENSHOT_DIR");
+  if (dir == nullptr) return;
+  std::filesystem::create_directories(dir);
+  shot.save(std::filesystem::path(dir) / (name + ".ppm"));
+}
+
+TEST(Duel, TwoPlayersSteerFromTheMenuAndEscapeLeadsBackToIt) {
+  GameWorkspace workspace;
+  GameProcess game(workspace.path());
+  ASSERT_TRUE(game.waitForWindow()) << game.standardError();
+
+  // "Two Players" is the entry below the first one.
+  game.key("Down");
+  game.key("Return");
+  sleepMs(1500);
+  const Screenshot start = game.screenshot();
+  keep(start, "e2e-duel-start");
+  ASSERT_TRUE(showsDuelStatus(start)) << "the duel did not start";
+
+  // Red (letters, top-left corner) steers down and right, blue (arrows, bottom-right
+  // corner) up and left, for a few seconds.
+  for (const char* key : {"d", "s", "Left", "Up"}) game.keyDown(key);
+  sleepMs(5000);
+  const Screenshot played = game.screenshot();
+  for (const char* key : {"d", "s", "Left", "Up"}) game.keyUp(key);
+  keep(played, "e2e-duel-played");
+  ASSERT_TRUE(game.running()) << game.standardError();
+  EXPECT_TRUE(showsDuelStatus(played));
+
+  // The sprites have left their corners: the boxes they covered look different now.
+  EXPECT_GT(boxDifference(start, played, 17, 201, 23, 207), 20.0f) << "red stayed";
+  EXPECT_GT(boxDifference(start, played, 276, 17, 282, 23), 20.0f) << "blue stayed";
+
+  // Each has left ink along its road: red's in the upper-left half of the field,
+  // blue's in the lower-right one. (Their colours are not compared: the two ink colours
+  // cycle from wherever the menu left them and may, for a moment, look alike.)
+  EXPECT_GT(litPoints(played, true), 500) << "no red ink";
+  EXPECT_GT(litPoints(played, false), 500) << "no blue ink";
+  EXPECT_LT(litPoints(start, true) + litPoints(start, false), 100) << "ink before steering";
+
+  // Escape ends the duel, not the game: the menu is back.
+  game.key("Escape");
+  sleepMs(1500);
+  ASSERT_TRUE(game.running()) << "Escape in the duel ended the game";
+  const Screenshot menu = game.screenshot();
+  keep(menu, "e2e-menu-after-duel");
+  EXPECT_FALSE(showsDuelStatus(menu));
+
+  // Escape at the menu ends the game normally.
+  game.key("Escape");
+  ASSERT_TRUE(game.waitForExit());
+  EXPECT_EQ(game.exitStatus(), 0) << game.standardError();
+}
+
+}  // namespace
+}  // namespace inkfly::test
