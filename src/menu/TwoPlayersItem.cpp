@@ -1,6 +1,7 @@
 #include "menu/TwoPlayersItem.h"
 
-#include "shell/Scene.h"
+#include "duel/DuelMode.h"
+#include "input/ControllerSets.h"
 
 namespace inkfly {
 
@@ -9,9 +10,10 @@ TwoPlayersItem::TwoPlayersItem() : SceneItem("Two Players") {}
 bool TwoPlayersItem::positiveInk() const { return true; }
 
 std::unique_ptr<Scene> TwoPlayersItem::createScene() {
-  // The duel starts here: build the red and the blue player's controller sets and
-  // return a DuelMode over them. Until then the entry does nothing.
-  return nullptr;
+  // Player 1 is red: the letter keys and the joystick; player 2 is blue: the arrow
+  // keys and the mouse.
+  TwoPlayerControllers players = makeTwoPlayerControllers();
+  return std::make_unique<DuelMode>(std::move(players.red), std::move(players.blue));
 }
 
 }  // namespace inkfly

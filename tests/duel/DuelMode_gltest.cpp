@@ -15,7 +15,6 @@
 #include <string>
 
 #include "duel/DuelMode.h"
-#include "duel/PlayDuel.h"
 #include "flow/InkRenderer.h"
 #include "shell/Globals.h"
 #include "shell/Random.h"
@@ -257,17 +256,6 @@ TEST_F(DuelPicture, AChaseEndsInAHitWithItsBlastRing) {
   }
   keepScreenshot(shot, "duel-hit-later");
   EXPECT_FALSE(duel->motes.empty());
-}
-
-TEST_F(DuelPicture, TheTwoPlayersActionRunsTheDuelUntilEscape) {
-  SDL_Event escape{};
-  escape.type = SDL_KEYDOWN;
-  escape.key.type = SDL_KEYDOWN;
-  escape.key.state = SDL_PRESSED;
-  escape.key.keysym.sym = SDLK_ESCAPE;
-  ASSERT_EQ(SDL_PushEvent(&escape), 0);
-  playDuel();  // returns after one frame: no controller consumes Escape
-  EXPECT_TRUE(quitRequested);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "replay/ReplayRecorder.h"
 #include "replay/ScratchDirectory.h"
-#include "replay/ScriptedController.h"
+#include "replay/SteeringListController.h"
 
 namespace inkfly {
 namespace {
@@ -17,7 +17,7 @@ using test::Bytes;
 using test::concat;
 using test::le32;
 using test::ScratchDirectory;
-using test::ScriptedController;
+using test::SteeringListController;
 
 Bytes leFloat(float value) { return le32(std::bit_cast<std::uint32_t>(value)); }
 
@@ -67,7 +67,7 @@ TEST(ReplayPlayer, PlaysBackExactlyWhatTheRecorderWrote) {
                                         {0.1f, -53.333336f}};
   {
     ReplayRecorder recorder(2000000000u, "scores/replay-2000000000.dat",
-                            std::make_unique<ScriptedController>(script));
+                            std::make_unique<SteeringListController>(script));
     for (std::size_t i = 0; i < script.size(); ++i) recorder.poll();
   }
   ReplayPlayer player("scores/replay-2000000000.dat");

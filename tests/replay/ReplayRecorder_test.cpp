@@ -8,7 +8,7 @@
 
 #include "replay/ReplayFile.h"
 #include "replay/ScratchDirectory.h"
-#include "replay/ScriptedController.h"
+#include "replay/SteeringListController.h"
 
 namespace inkfly {
 namespace {
@@ -18,7 +18,7 @@ using test::concat;
 using test::le32;
 using test::readBytes;
 using test::ScratchDirectory;
-using test::ScriptedController;
+using test::SteeringListController;
 namespace fs = std::filesystem;
 
 Steering fromBits(std::uint32_t x, std::uint32_t y) {
@@ -37,7 +37,7 @@ TEST(ReplayRecorder, WritesTheSeedTheCountAndEveryStepLittleEndian) {
                                   fromBits(0x42555556, 0x80000000)};
   {
     ReplayRecorder recorder(0x01020304u, "scores/replay-16909060.dat",
-                            std::make_unique<ScriptedController>(script));
+                            std::make_unique<SteeringListController>(script));
     for (const Steering& expected : script) {
       recorder.poll();
       expectSameBits(recorder.velocity(), expected);
@@ -55,7 +55,7 @@ TEST(ReplayRecorder, AGameOfNStepsLeavesEightPlusEightNBytesWithNInItsSecondFiel
     ScratchDirectory dir;
     {
       ReplayRecorder recorder(42, "scores/replay-42.dat",
-                              std::make_unique<ScriptedController>(std::vector<Steering>{}));
+                              std::make_unique<SteeringListController>(std::vector<Steering>{}));
       for (std::uint32_t i = 0; i < steps; ++i) recorder.poll();
     }
     Bytes bytes = readBytes("scores/replay-42.dat");
@@ -69,7 +69,7 @@ TEST(ReplayRecorder, TruncatesAnOlderFileOfTheSameName) {
   test::writeBytes("scores/replay-5.dat", Bytes(100, 0xAA));
   {
     ReplayRecorder recorder(5, "scores/replay-5.dat",
-                            std::make_unique<ScriptedController>(std::vector<Steering>{{3, 4}}));
+                            std::make_unique<SteeringListController>(std::vector<Steering>{{3, 4}}));
     recorder.poll();
   }
   EXPECT_EQ(readBytes("scores/replay-5.dat").size(), 16u);
@@ -78,7 +78,7 @@ TEST(ReplayRecorder, TruncatesAnOlderFileOfTheSameName) {
 TEST(ReplayRecorder, WithoutAScoresDirectoryStillSteersAndCountsButWritesNothing) {
   ScratchDirectory dir(/*withScores=*/false);
   std::vector<Steering> script = {{1, 2}, {3, 4}, {5, 6}};
-  ReplayRecorder recorder(7, "scores/replay-7.dat", std::make_unique<ScriptedController>(script));
+  ReplayRecorder recorder(7, "scores/replay-7.dat", std::make_unique<SteeringListController>(script));
   for (const Steering& expected : script) {
     recorder.poll();
     EXPECT_EQ(recorder.velocity().x, expected.x);
@@ -95,7 +95,7 @@ TEST(ReplayRecorder, HandsEventsToItsControllerUnrecordedAndDeletesIt) {
   {
     ReplayRecorder recorder(
         9, "scores/replay-9.dat",
-        std::make_unique<ScriptedController>(std::vector<Steering>{}, &innerDeleted, &eventsSeen));
+        std::make_unique<SteeringListController>(std::vector<Steering>{}, &innerDeleted, &eventsSeen));
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
     SDL_Event key{};

@@ -9,12 +9,12 @@ namespace inkfly::test {
 
 // Yields a fixed list of steerings, one per poll, then (0, 0). Consumes mouse motion
 // only, and notes its events and its own deletion.
-class ScriptedController : public Controller {
+class SteeringListController : public Controller {
  public:
-  explicit ScriptedController(std::vector<Steering> script, bool* deleted = nullptr,
+  explicit SteeringListController(std::vector<Steering> script, bool* deleted = nullptr,
                               int* eventsSeen = nullptr)
       : script_(std::move(script)), deleted_(deleted), eventsSeen_(eventsSeen) {}
-  ~ScriptedController() override {
+  ~SteeringListController() override {
     if (deleted_) *deleted_ = true;
   }
   Steering velocity() override { return current_; }
