@@ -13,7 +13,7 @@ namespace inkfly {
 namespace {
 // Positive ink above this at a ball's centre destroys it; exactly 0.003 does not.
 constexpr float kKillInk = 0.003f;
-constexpr float kHalfSide = 4.0f;                   // a ball is 8 x 8 units
+constexpr float kHalfSide = 4.0f;  // a ball is 8 x 8 units
 constexpr double kDegreesPerRadian = 57.29577951308232;
 }  // namespace
 
@@ -55,10 +55,8 @@ bool Ball::countDown() {
 }
 
 void Ball::clampToPlayArea() {
-  if (x < kPlayLeft) x = kPlayLeft;
-  else if (x > kPlayRight) x = kPlayRight;
-  if (y < kPlayBottom) y = kPlayBottom;
-  else if (y > kPlayTop) y = kPlayTop;
+  x = x < kPlayLeft ? kPlayLeft : (x > kPlayRight ? kPlayRight : x);
+  y = y < kPlayBottom ? kPlayBottom : (y > kPlayTop ? kPlayTop : y);
 }
 
 bool Ball::startUpdate() {

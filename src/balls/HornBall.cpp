@@ -12,10 +12,10 @@ namespace inkfly {
 
 namespace {
 constexpr float kSlopeProbe = 10.0f;
-constexpr float kAhead = 5.0f;      // its ink lands this far toward the firefly
-constexpr float kInkRate = -0.6f;   // -0.02 per tick
+constexpr float kAhead = 5.0f;     // its ink lands this far toward the firefly
+constexpr float kInkRate = -0.6f;  // -0.02 per tick
 constexpr float kPush = 30.0f;
-constexpr float kSlide = 5000.0f;   // a half-difference of 0.05 moves it about 8.3 units
+constexpr float kSlide = 5000.0f;  // a half-difference of 0.05 moves it about 8.3 units
 constexpr double kQuarterTurn = 1.5707963267948966;  // the sprite's horn is at its top
 }  // namespace
 

@@ -31,7 +31,7 @@ class InkRing : public Effect {
   float duration;  // seconds to reach the full radius
   float amount;    // ink poured by the main ring over the duration (signed)
   float radius;
-  int steps;       // sub-steps per tick
+  int steps;  // sub-steps per tick
   float elapsed = 0.0f;
 };
 

@@ -33,11 +33,13 @@ void RocketBall::update(SoloMode& scene) {
   // Unwrap by a whole turn when that brings the heading nearer the target, so that
   // it turns the short way across pi.
   const float d = std::fabs(heading - a);
-  if (std::fabs(heading + 2 * kPi - a) < d) heading += 2 * kPi;
-  else if (std::fabs(heading - 2 * kPi - a) < d) heading -= 2 * kPi;
+  if (std::fabs(heading + 2 * kPi - a) < d) {
+    heading += 2 * kPi;
+  } else if (std::fabs(heading - 2 * kPi - a) < d) {
+    heading -= 2 * kPi;
+  }
   if (std::fabs(heading - a) > kRocketTurnPerTick) {
-    if (a - heading >= 0.0f) heading += kRocketTurnPerTick;
-    else heading -= kRocketTurnPerTick;
+    heading += a - heading >= 0.0f ? kRocketTurnPerTick : -kRocketTurnPerTick;
   } else {
     heading = a;
   }

@@ -24,7 +24,7 @@ constexpr float kMeetingReach = 60.0f;
 }  // namespace
 
 std::pair<std::unique_ptr<Spark>, std::unique_ptr<Spark>> Spark::makePair(float x, float y,
-                                                                         float qx, float qy) {
+                                                                          float qx, float qy) {
   auto a = std::make_unique<Spark>(x, y);
   auto b = std::make_unique<Spark>(qx, qy);
   a->partner = b.get();
@@ -92,9 +92,8 @@ bool Spark::acceptLink(Ball& other, const Link&, SoloMode& scene) {
 
 void Spark::meet(SoloMode& scene) {
   const Vector2 p = position();
-  scene.effects.push_back(std::make_unique<Blast>(p.x, p.y, kMeetingInkRate, 0.0f,
-                                                  kMeetingLifetime, kMeetingReach, 1.0f, 1.0f,
-                                                  1.0f));
+  scene.effects.push_back(std::make_unique<Blast>(p.x, p.y, kMeetingInkRate, 0.0f, kMeetingLifetime,
+                                                  kMeetingReach, 1.0f, 1.0f, 1.0f));
   met = true;
   partner->partner = nullptr;
   partner = nullptr;

@@ -11,13 +11,13 @@
 namespace inkfly {
 
 namespace {
-constexpr float kProbe = 15.0f;           // distance of the four ink probes
+constexpr float kProbe = 15.0f;  // distance of the four ink probes
 constexpr float kNoInkSensed = -1.0f;
 constexpr float kSensedThreshold = -0.0001f;
-constexpr float kInkRate = -0.6f;         // -0.02 per tick at its own cell
+constexpr float kInkRate = -0.6f;  // -0.02 per tick at its own cell
 constexpr float kPush = 50.0f;
 constexpr float kRideSpeed = 10.0f;
-constexpr float kMaxSpinDamping = 5.0f;   // reached after 50 s: 0.2 rad/s from then on
+constexpr float kMaxSpinDamping = 5.0f;              // reached after 50 s: 0.2 rad/s from then on
 constexpr float kSpinDampingGrowth = 0.0033333334f;  // 1/300 per tick
 }  // namespace
 
@@ -56,8 +56,11 @@ void SpinBall::update(SoloMode& scene) {
   const auto [u, v] = flow.velocityAt(x, y);
   x += u * kRideSpeed * kTimeStep;
   y += v * kRideSpeed * kTimeStep;
-  if (spinDamping > kMaxSpinDamping) spinDamping = kMaxSpinDamping;
-  else spinDamping += kSpinDampingGrowth;
+  if (spinDamping > kMaxSpinDamping) {
+    spinDamping = kMaxSpinDamping;
+  } else {
+    spinDamping += kSpinDampingGrowth;
+  }
   // The free turn comes on top of any aim: 10 rad on the first active tick, 5 on
   // the second, 10/k on the k-th.
   heading += kTimeStep / spinDamping;

@@ -21,9 +21,9 @@ class VortexBall : public Ball {
   bool isDestroyed(SoloMode& scene) override;
   int points() const override;
 
-  float absorbed = 0.0f;       // net ink taken out of the grid (signed)
-  SoloMode* scene = nullptr;   // not owned: the scene of its latest active update
-  bool done = false;           // its cycle has ended
+  float absorbed = 0.0f;      // net ink taken out of the grid (signed)
+  SoloMode* scene = nullptr;  // not owned: the scene of its latest active update
+  bool done = false;          // its cycle has ended
 };
 
 }  // namespace inkfly

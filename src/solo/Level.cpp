@@ -58,9 +58,15 @@ void sparkPair(SoloMode& scene) {
 // One draw chooses the kind, before the chosen spawn makes its own draws.
 void metalRocketOrSpin(SoloMode& scene, int) {
   switch (rand() % 3) {
-    case 0: scene.spawnMetalBall(kStrength); break;
-    case 1: scene.spawnRocketBall(kStrength); break;
-    default: scene.spawnSpinBall(kStrength); break;
+    case 0:
+      scene.spawnMetalBall(kStrength);
+      break;
+    case 1:
+      scene.spawnRocketBall(kStrength);
+      break;
+    default:
+      scene.spawnSpinBall(kStrength);
+      break;
   }
 }
 
@@ -93,11 +99,21 @@ void finale(SoloMode& scene, int remaining) {
     return;
   }
   switch (rand() % 5) {
-    case 0: scene.spawnMetalBall(kStrength); break;
-    case 1: scene.spawnRocketBall(kStrength); break;
-    case 2: scene.spawnSpinBall(kStrength); break;
-    case 3: sparkPair(scene); break;
-    default: scene.spawnHornBall(kStrength); break;
+    case 0:
+      scene.spawnMetalBall(kStrength);
+      break;
+    case 1:
+      scene.spawnRocketBall(kStrength);
+      break;
+    case 2:
+      scene.spawnSpinBall(kStrength);
+      break;
+    case 3:
+      sparkPair(scene);
+      break;
+    default:
+      scene.spawnHornBall(kStrength);
+      break;
   }
 }
 

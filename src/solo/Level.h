@@ -62,8 +62,8 @@ class RepeatingLevel : public Level {
   bool isFinished() override;
   void spawnWave() override;
 
-  int remaining;   // waves still to come
-  float interval;  // seconds between waves
+  int remaining;       // waves still to come
+  float interval;      // seconds between waves
   float timer = 0.0f;  // seconds until the next wave is due; the first is due at once
   SoloMode* scene;     // not owned: the scene that made this level
 

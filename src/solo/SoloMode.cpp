@@ -27,12 +27,12 @@ namespace {
 constexpr int kFlowWidth = 300;
 constexpr int kFlowHeight = 225;
 
-constexpr float kHitTime = 3.0f;       // invulnerable seconds after a hit
-constexpr float kGameOverAt = 2.0f;    // the table shows 1 s (31 ticks) after a fatal hit
-constexpr float kComboWindow = 1.5f;   // seconds within which the next kill raises the combo
-constexpr float kContact = 8.0f;       // balls closer than this are offered a link
+constexpr float kHitTime = 3.0f;      // invulnerable seconds after a hit
+constexpr float kGameOverAt = 2.0f;   // the table shows 1 s (31 ticks) after a fatal hit
+constexpr float kComboWindow = 1.5f;  // seconds within which the next kill raises the combo
+constexpr float kContact = 8.0f;      // balls closer than this are offered a link
 constexpr float kTitleTime = 3.0f;
-constexpr float kLevelPause = 0.5f;    // between a finished level and the next
+constexpr float kLevelPause = 0.5f;  // between a finished level and the next
 
 // The start ring: the player's own ink around the start point.
 constexpr float kStartRingDuration = 0.2f;
@@ -112,8 +112,7 @@ void SoloMode::commonStart() {
   level = makeLevel(1);
   titleTimer = kTitleTime;
   effects.push_back(std::make_unique<InkRing>(kSoloStartX, kSoloStartY, kStartRingDuration,
-                                              kStartRingAmount, kStartRingRadius,
-                                              kStartRingSteps));
+                                              kStartRingAmount, kStartRingRadius, kStartRingSteps));
   randomiseInkPhase();
 }
 
@@ -218,10 +217,9 @@ void SoloMode::scoreKill(const Ball& ball) {
                                               kRewardReach, 1.0f, 1.0f, 1.0f));
   } else {
     const float root = std::sqrt(static_cast<float>(combo));
-    effects.push_back(std::make_unique<InkRing>(p.x, p.y, kRewardRingDuration * root,
-                                                static_cast<float>(kRewardRingInk * combo),
-                                                kRewardRingRadius * root,
-                                                kRewardRingSteps * combo));
+    effects.push_back(std::make_unique<InkRing>(
+        p.x, p.y, kRewardRingDuration * root, static_cast<float>(kRewardRingInk * combo),
+        kRewardRingRadius * root, kRewardRingSteps * combo));
   }
 }
 
@@ -357,8 +355,8 @@ Vector2 SoloMode::pickSpawnPoint() {
 void SoloMode::addSpawnMarker(float x, float y) {
   float amount = kMarkerAmount - kMarkerPerTotal * flow->ink.total;
   if (amount > 0.0f) amount = 0.0f;  // from a total of -100 down the marker is dry
-  effects.push_back(std::make_unique<InkRing>(x, y, kMarkerDuration, amount, kMarkerRadius,
-                                              kMarkerSteps));
+  effects.push_back(
+      std::make_unique<InkRing>(x, y, kMarkerDuration, amount, kMarkerRadius, kMarkerSteps));
 }
 
 template <typename MakeBall>

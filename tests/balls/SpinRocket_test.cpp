@@ -57,9 +57,9 @@ TEST(SpinBall, AimsAtTheOneProbeThatSensesPositiveInkThenSpins) {
 TEST(SpinBall, TurnsBackInFromAWallTheYTestWinningInACorner) {
   const struct {
     float x, y, heading;
-  } cases[] = {{10.0f, 100.0f, 0.0f},           {290.0f, 100.0f, kPi},
-               {100.0f, 10.0f, kPi / 2},        {100.0f, 215.0f, 3 * kPi / 2},
-               {10.0f, 10.0f, kPi / 2},         {290.0f, 215.0f, 3 * kPi / 2}};
+  } cases[] = {{10.0f, 100.0f, 0.0f},    {290.0f, 100.0f, kPi},
+               {100.0f, 10.0f, kPi / 2}, {100.0f, 215.0f, 3 * kPi / 2},
+               {10.0f, 10.0f, kPi / 2},  {290.0f, 215.0f, 3 * kPi / 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
     auto scene = bareField();

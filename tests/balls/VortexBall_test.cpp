@@ -2,12 +2,12 @@
 // the end of its cycle.
 
 #include "balls/VortexBall.h"
-#include "balls/InkRing.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "balls/InkRing.h"
 #include "shell/TimeStep.h"
 #include "support/SoloFixture.h"
 

@@ -1,8 +1,6 @@
 // A one-player game is a pure function of its seed and its steering: two runs agree
 // bit for bit, tick by tick, and the state hash notices the smallest difference.
 
-#include "solo/StateHash.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +9,7 @@
 
 #include "balls/MetalBall.h"
 #include "shell/Random.h"
+#include "solo/StateHash.h"
 #include "support/SoloFixture.h"
 
 namespace inkfly {
@@ -93,8 +92,8 @@ TEST(StateHash, NoticesTheSmallestChangeAnywhereInTheState) {
   EXPECT_TRUE(changed([&] { nudge(ball.x); }, [&] { ball.x = ballX; }));
   EXPECT_TRUE(changed([&] { nudge(cell); }, [&] { cell = cellValue; }));
   EXPECT_TRUE(changed([&] { nudge(velocity); }, [&] { velocity = velocityValue; }));
-  EXPECT_TRUE(changed([&] { nudge(scene->flow->ink.total); },
-                      [&] { scene->flow->ink.total = total; }));
+  EXPECT_TRUE(
+      changed([&] { nudge(scene->flow->ink.total); }, [&] { scene->flow->ink.total = total; }));
   EXPECT_TRUE(changed([&] { nudge(scene->comboTimer); }, [&] { scene->comboTimer = comboTimer; }));
   EXPECT_TRUE(changed([&] { ++scene->score; }, [&] { --scene->score; }));
   const std::uint32_t generator = randState();

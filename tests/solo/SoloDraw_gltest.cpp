@@ -2,10 +2,9 @@
 // exactly the random draws that consumeDrawRandoms() makes without GL, and a ball is
 // drawn only once it is active.
 
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 

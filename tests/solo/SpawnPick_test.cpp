@@ -18,7 +18,7 @@ using test::bareField;
 using test::paint;
 
 TEST(SpawnScore, WeighsDistanceFromTheFireflyNegativeInkAndTheNearestBall) {
-  auto scene = bareField();  // firefly at (150, 112)
+  auto scene = bareField();                            // firefly at (150, 112)
   EXPECT_EQ(scene->spawnScore(150, 161), 0.0f);        // 49 away
   EXPECT_FLOAT_EQ(scene->spawnScore(150, 162), 1.5f);  // 50 away: 1 + 0.5, no ball term
   EXPECT_FLOAT_EQ(scene->spawnScore(150, 192), 1.8f);  // 80 away

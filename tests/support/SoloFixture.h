@@ -12,10 +12,8 @@
 namespace inkfly::test {
 
 // A new game as the player would start it (level 1, the start ring), steered by `script`.
-inline std::unique_ptr<SoloMode> newGame(std::uint32_t seed,
-                                         SteeringScript::Script script = [](int) {
-                                           return Steering{};
-                                         }) {
+inline std::unique_ptr<SoloMode> newGame(
+    std::uint32_t seed, SteeringScript::Script script = [](int) { return Steering{}; }) {
   TextureCache::setHeadless(true);
   return std::make_unique<SoloMode>(new SteeringScript(std::move(script)), seed);
 }
