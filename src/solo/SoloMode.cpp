@@ -1,0 +1,406 @@
+#include "solo/SoloMode.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <string>
+
+#include "balls/HornBall.h"
+#include "balls/InkRing.h"
+#include "balls/MetalBall.h"
+#include "balls/RocketBall.h"
+#include "balls/Spark.h"
+#include "balls/SpinBall.h"
+#include "balls/VortexBall.h"
+#include "duel/Blast.h"
+#include "flow/InkRenderer.h"
+#include "render/BitmapText.h"
+#include "render/Texture.h"
+#include "shell/Globals.h"
+#include "shell/Random.h"
+#include "shell/TimeStep.h"
+
+namespace inkfly {
+
+namespace {
+
+constexpr int kFlowWidth = 300;
+constexpr int kFlowHeight = 225;
+
+constexpr float kHitTime = 3.0f;      // invulnerable seconds after a hit
+constexpr float kGameOverAt = 2.0f;   // the table shows 1 s (31 ticks) after a fatal hit
+constexpr float kComboWindow = 1.5f;  // seconds within which the next kill raises the combo
+constexpr float kContact = 8.0f;      // balls closer than this are offered a link
+constexpr float kTitleTime = 3.0f;
+constexpr float kLevelPause = 0.5f;  // between a finished level and the next
+
+// The start ring: the player's own ink around the start point.
+constexpr float kStartRingDuration = 0.2f;
+constexpr float kStartRingAmount = 2.5f;
+constexpr float kStartRingRadius = 15.0f;
+constexpr int kStartRingSteps = 5;
+
+// A hit firefly's blast, in its colour.
+constexpr float kHitInkRate = 1.0f;
+constexpr float kHitBlastLifetime = 3.0f;
+constexpr float kHitBlastReach = 300.0f;
+
+// Rewards: an InkRing growing with the combo c (0.2 sqrt(c) s, 5c of ink, radius
+// 15 sqrt(c), 5c sub-steps), or from the fourth kill of a chain on a white Blast of
+// the player's ink.
+constexpr float kRewardRingDuration = 0.2f;
+constexpr int kRewardRingInk = 5;
+constexpr float kRewardRingRadius = 15.0f;
+constexpr int kRewardRingSteps = 5;
+constexpr int kBlastRewardCombo = 4;
+constexpr float kRewardInkRate = 2.0f;
+constexpr float kRewardLifetime = 0.833f;
+constexpr float kRewardReach = 60.0f;
+
+// Spawn weights and markers.
+constexpr int kSpawnLeft = 20, kSpawnRight = 279;  // candidate x, inclusive
+constexpr int kSpawnBottom = 20, kSpawnTop = 204;  // candidate y, inclusive
+constexpr float kSpawnKeepOff = 50.0f;             // no spawn this close to the firefly
+constexpr float kWeightInkBelow = 0.01f;
+constexpr float kWeightPerDistance = 0.01f;
+constexpr float kWeightPerBallDistance = 0.005f;
+constexpr float kMarkerAmount = -2.5f;
+constexpr float kMarkerPerTotal = 0.025f;  // more positive ink put in, stronger markers
+constexpr float kMarkerDuration = 0.2f;
+constexpr float kMarkerRadius = 15.0f;
+constexpr int kMarkerSteps = 5;
+
+// Spark pairs.
+constexpr float kSparkSeparation = 150.0f;
+constexpr int kSparkPicks = 51;
+
+}  // namespace
+
+SoloMode::SoloMode(Controller* playerController, std::uint32_t gameSeed) : seed(gameSeed) {
+  recording = true;
+  srand(seed);
+  controller.reset(playerController);
+  commonStart();
+}
+
+void SoloMode::commonStart() {
+  firefly = std::make_unique<Firefly>();
+  firefly->sign = 1;
+  firefly->x = kSoloStartX;
+  firefly->y = kSoloStartY;
+  firefly->charge = 0.0f;
+  firefly->lives = 1;
+  firefly->texture = TextureCache::get("media/redfirefly.png");
+  firefly->steerX = 0.0f;
+  firefly->steerY = 0.0f;
+  firefly->red = 1.0f;
+  firefly->green = 0.5f;
+  firefly->blue = 0.0f;
+  flow = std::make_unique<FlowSolver>(kFlowWidth, kFlowHeight, 0.0f, 0.0f,
+                                      static_cast<float>(kFlowWidth),
+                                      static_cast<float>(kFlowHeight), 0.0f, 0.0f);
+  over = false;
+  hitTimer = 0.0f;
+  score = 0;
+  levelDelay = 0.0f;
+  levelComplete = false;
+  dead = false;
+  combo = 1;
+  comboTimer = 0.0f;
+  keepReplay = false;
+  levelNumber = 1;
+  level = makeLevel(1);
+  titleTimer = kTitleTime;
+  effects.push_back(std::make_unique<InkRing>(kSoloStartX, kSoloStartY, kStartRingDuration,
+                                              kStartRingAmount, kStartRingRadius, kStartRingSteps));
+  randomiseInkPhase();
+}
+
+SoloMode::~SoloMode() {
+  firefly.reset();
+  controller.reset();
+  // Balls before the flow solver: a vortex gives its absorbed ink back to the ink
+  // total as it goes.
+  balls.clear();
+  effects.clear();
+  links.clear();
+  level.reset();
+  flow.reset();
+}
+
+std::unique_ptr<Level> SoloMode::makeLevel(int n) { return makeLevelNumber(n, *this); }
+
+// The end of the game. For now it only marks the game over, which stops the progression
+// and the fatal-hit countdown from calling it again and lets a key press end the scene;
+// the score table (created here, offered the score of a live game, drawn from then on)
+// comes with the high-score subsystem.
+void SoloMode::gameOver() { over = true; }
+
+// One tick. The order of the steps, and within them the order of the balls, effects
+// and random draws, is part of every replay.
+void SoloMode::update() {
+  // 1. Steering, every tick, dead or alive: a recording holds one record per tick.
+  controller->poll();
+  const Steering steering = controller->velocity();
+  firefly->steerX = steering.x;
+  firefly->steerY = steering.y;
+  // 2. The flow.
+  flow->stepVelocity();
+  flow->stepInk();
+  // 3. The firefly pours, stirs and rides.
+  if (!dead) firefly->update(*flow);
+  // 4. Timers.
+  hitTimer -= kTimeStep;
+  titleTimer -= kTimeStep;
+  // 5. The hit: with one life the first is fatal.
+  if (!dead && hitTimer <= 0.0f && firefly->isHit(flow->ink)) {
+    firefly->lives -= 1;
+    if (firefly->lives <= 0) dead = true;
+    hitTimer = kHitTime;
+    effects.push_back(std::make_unique<Blast>(firefly->x, firefly->y, kHitInkRate, 0.0f,
+                                              kHitBlastLifetime, kHitBlastReach, firefly->red,
+                                              firefly->green, firefly->blue));
+  }
+  // 6. Game over on the 31st tick after the fatal hit.
+  if (hitTimer <= kGameOverAt && dead && !isOver()) gameOver();
+  // 7.
+  comboTimer -= kTimeStep;
+  // 8. to 10.
+  updateBalls();
+  enforceLinks();
+  updateEffects();
+  // 11. to 13. The levels.
+  levelDelay -= kTimeStep;
+  if (!dead && level) level->update();
+  progressLevels();
+}
+
+// Step 8. Balls appended while the loop runs are visited too: the end of the list is
+// read anew after each ball.
+void SoloMode::updateBalls() {
+  for (auto it = balls.begin(); it != balls.end();) {
+    Ball* ball = it->get();
+    if (ball->isDestroyed(*this)) {
+      scoreKill(*ball);
+      links.remove_if([ball](const Link& link) { return link.a == ball || link.b == ball; });
+      it = balls.erase(it);  // deletes it
+      continue;
+    }
+    const Vector2 p = ball->position();
+    for (const auto& entry : balls) {
+      Ball* other = entry.get();
+      if (other == ball) continue;
+      const Vector2 q = other->position();
+      const float distance = length(p.x - q.x, p.y - q.y);
+      if (!(distance < kContact) || isLinked(ball, other)) continue;
+      const Link link{ball, other, distance};
+      // The other ball is not asked when this one refuses.
+      if (ball->acceptLink(*other, link, *this) && other->acceptLink(*ball, link, *this)) {
+        links.push_back(link);
+      }
+    }
+    ball->update(*this);
+    ++it;
+  }
+}
+
+void SoloMode::scoreKill(const Ball& ball) {
+  // The combo as it stood before this kill multiplies its points. A removal worth
+  // nothing (sparks that met, a spark left alone) still counts in the chain.
+  score += ball.points() * combo;
+  combo = comboTimer > 0.0f ? combo + 1 : 1;
+  comboTimer = kComboWindow;
+  if (!ball.burstsOnDeath()) return;
+  const Vector2 p = ball.position();
+  if (combo >= kBlastRewardCombo) {
+    effects.push_back(std::make_unique<Blast>(p.x, p.y, kRewardInkRate, 0.0f, kRewardLifetime,
+                                              kRewardReach, 1.0f, 1.0f, 1.0f));
+  } else {
+    const float root = std::sqrt(static_cast<float>(combo));
+    effects.push_back(std::make_unique<InkRing>(
+        p.x, p.y, kRewardRingDuration * root, static_cast<float>(kRewardRingInk * combo),
+        kRewardRingRadius * root, kRewardRingSteps * combo));
+  }
+}
+
+bool SoloMode::isLinked(const Ball* a, const Ball* b) const {
+  for (const Link& link : links) {
+    if ((link.a == a && link.b == b) || (link.a == b && link.b == a)) return true;
+  }
+  return false;
+}
+
+// Step 9. Each link holds its balls at their rest distance about their midpoint.
+// Two balls at exactly the same point have no direction between them: their unit
+// vectors are (0, 0), so both stay where they are (at the midpoint, which is that
+// point) rather than being pushed apart along a made-up direction.
+void SoloMode::enforceLinks() {
+  for (const Link& link : links) {
+    const Vector2 a = link.a->position();
+    const Vector2 b = link.b->position();
+    const float mx = (a.x + b.x) * 0.5f;
+    const float my = (a.y + b.y) * 0.5f;
+    const Vector2 na = unitVector(a.x - mx, a.y - my);
+    link.a->setPosition(mx + na.x * link.rest / 2, my + na.y * link.rest / 2);
+    const Vector2 nb = unitVector(b.x - mx, b.y - my);
+    link.b->setPosition(mx + nb.x * link.rest / 2, my + nb.y * link.rest / 2);
+  }
+}
+
+// Step 10. Effects appended earlier in this tick get their first update here.
+void SoloMode::updateEffects() {
+  for (auto it = effects.begin(); it != effects.end();) {
+    if ((*it)->isFinished()) {
+      it = effects.erase(it);
+    } else {
+      (*it)->update(*flow);
+      ++it;
+    }
+  }
+}
+
+// Step 13, whether the player is alive or not. A level is found finished at the end
+// of the tick in which its last ball went; the next one comes half a second later
+// and gets its first update on the tick after.
+void SoloMode::progressLevels() {
+  if (!levelComplete) {
+    if (level && level->isFinished()) {
+      levelComplete = true;
+      levelDelay = kLevelPause;
+    }
+    return;
+  }
+  if (levelDelay <= 0.0f) {
+    level.reset();
+    levelNumber += 1;
+    level = makeLevel(levelNumber);
+    if (!level && !isOver()) gameOver();
+    levelComplete = false;
+  }
+}
+
+void SoloMode::draw() {
+  drawInk(flow->ink, kFlowWidth, kFlowHeight);
+  for (const auto& ball : balls) ball->draw(*this);
+  for (const auto& effect : effects) effect->draw();
+  if (!dead) {
+    firefly->draw();
+    firefly->drawStatus(3, 222, 1);
+  }
+  glColor3f(1, 1, 1);
+  glRasterPos2f(279, 222);
+  drawBitmapText(std::to_string(score));
+  if (titleTimer > 0.0f && level) {
+    glColor3f(1, 1, 1);
+    glRasterPos2f(140, 75);
+    drawBitmapText(level->title());
+  }
+}
+
+void SoloMode::consumeDrawRandoms() {
+  // Of everything draw() shows, only the balls draw random numbers (the sparks'
+  // crackle), in list order.
+  for (const auto& ball : balls) ball->drawRandoms();
+}
+
+bool SoloMode::handleEvent(const SDL_Event& event) {
+  // Once the game is over any key or button ends the scene; before, Escape is left
+  // to the frame loop, which ends the scene at any time.
+  if (isOver() && (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN ||
+                   event.type == SDL_JOYBUTTONDOWN)) {
+    quitRequested = true;
+    return true;
+  }
+  return controller->handleEvent(event);
+}
+
+float SoloMode::spawnScore(float x, float y) const {
+  const float d = length(x - firefly->x, y - firefly->y);
+  if (d < kSpawnKeepOff) return 0.0f;
+  // Negative ink raises the weight without bound.
+  const float v = flow->ink.valueAt(x, y);
+  const float inkTerm = v < kWeightInkBelow ? 1 - 100 * v : 0.0f;
+  float w = inkTerm + kWeightPerDistance * d;
+  if (!balls.empty()) {
+    float nearest = 0.0f;
+    bool first = true;
+    for (const auto& ball : balls) {
+      const Vector2 p = ball->position();
+      const float m = length(x - p.x, y - p.y);
+      if (first || m < nearest) nearest = m;
+      first = false;
+    }
+    w += kWeightPerBallDistance * nearest;
+  }
+  return w;
+}
+
+Vector2 SoloMode::pickSpawnPoint() {
+  // Each candidate replaces the choice with probability w / S, S the running sum of
+  // the weights so far, so each ends up chosen with probability about w / S_total.
+  // A draw for every candidate, weight 0 or not: always 48,100 draws.
+  Vector2 chosen{0.0f, 0.0f};
+  float sum = 0.0f;
+  for (int x = kSpawnLeft; x <= kSpawnRight; ++x) {
+    for (int y = kSpawnBottom; y <= kSpawnTop; ++y) {
+      const float w = spawnScore(static_cast<float>(x), static_cast<float>(y));
+      sum += w;
+      const int r = rand();
+      if (r * sum / kRandMax < w) chosen = {static_cast<float>(x), static_cast<float>(y)};
+    }
+  }
+  return chosen;
+}
+
+void SoloMode::addSpawnMarker(float x, float y) {
+  float amount = kMarkerAmount - kMarkerPerTotal * flow->ink.total;
+  if (amount > 0.0f) amount = 0.0f;  // from a total of -100 down the marker is dry
+  effects.push_back(
+      std::make_unique<InkRing>(x, y, kMarkerDuration, amount, kMarkerRadius, kMarkerSteps));
+}
+
+template <typename MakeBall>
+void SoloMode::spawnBall(MakeBall make) {
+  const Vector2 p = pickSpawnPoint();
+  addSpawnMarker(p.x, p.y);
+  balls.push_back(make(p.x, p.y));
+}
+
+void SoloMode::spawnMetalBall(float strength) {
+  spawnBall([strength](float x, float y) { return std::make_unique<MetalBall>(x, y, strength); });
+}
+
+// The other kinds take no strength.
+void SoloMode::spawnSpinBall(float) {
+  spawnBall([](float x, float y) { return std::make_unique<SpinBall>(x, y); });
+}
+
+void SoloMode::spawnRocketBall(float) {
+  spawnBall([](float x, float y) { return std::make_unique<RocketBall>(x, y); });
+}
+
+void SoloMode::spawnHornBall(float) {
+  spawnBall([](float x, float y) { return std::make_unique<HornBall>(x, y); });
+}
+
+void SoloMode::spawnVortexBall(float) {
+  spawnBall([](float x, float y) { return std::make_unique<VortexBall>(x, y); });
+}
+
+void SoloMode::spawnSparkPair(float x, float y) {
+  // Every attempt is a full pick with its 48,100 draws; the new sparks are not yet
+  // in the list, so they do not weigh in.
+  Vector2 q{0.0f, 0.0f};
+  for (int attempt = 0; attempt < kSparkPicks; ++attempt) {
+    q = pickSpawnPoint();
+    if (length(x - q.x, y - q.y) >= kSparkSeparation) break;
+  }
+  if (length(x - q.x, y - q.y) < kSparkSeparation) return;  // no sparks, no markers
+  auto [a, b] = Spark::makePair(x, y, q.x, q.y);
+  balls.push_back(std::move(a));
+  balls.push_back(std::move(b));
+  addSpawnMarker(x, y);
+  addSpawnMarker(q.x, q.y);
+}
+
+}  // namespace inkfly
