@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "balls/MetalBall.h"
@@ -21,10 +21,9 @@ Steering wander(int tick) {
 }
 
 struct Outcome {
-  std::vector<std::uint64_t> hashes;  // every 50 ticks
-  std::vector<float> positions;       // the balls' at the end
+  std::vector<std::uint64_t> hashes;     // every 50 ticks
+  std::vector<std::uint32_t> positions;  // the balls', bit for bit, every 50 ticks
   std::uint32_t generator = 0;
-  int balls = 0;
   int levelNumber = 0;
 };
 
@@ -34,14 +33,14 @@ Outcome play(std::uint32_t seed, int ticks, test::SteeringScript::Script script 
   for (int tick = 1; tick <= ticks; ++tick) {
     scene->update();
     scene->consumeDrawRandoms();  // as a shown game draws a frame per tick
-    if (tick % 50 == 0) run.hashes.push_back(hashState(*scene));
-  }
-  for (const auto& ball : scene->balls) {
-    run.positions.push_back(ball->x);
-    run.positions.push_back(ball->y);
+    if (tick % 50 != 0) continue;
+    run.hashes.push_back(hashState(*scene));
+    for (const auto& ball : scene->balls) {
+      run.positions.push_back(std::bit_cast<std::uint32_t>(ball->x));
+      run.positions.push_back(std::bit_cast<std::uint32_t>(ball->y));
+    }
   }
   run.generator = randState();
-  run.balls = static_cast<int>(scene->balls.size());
   run.levelNumber = scene->levelNumber;
   return run;
 }
@@ -53,10 +52,8 @@ TEST(Determinism, TwoRunsOfTheSameSeedAndSteeringAgreeAfter2000Ticks) {
   for (std::size_t n = 0; n < first.hashes.size(); ++n) {
     ASSERT_EQ(first.hashes[n], second.hashes[n]) << "tick " << 50 * (n + 1);
   }
-  ASSERT_EQ(first.positions.size(), second.positions.size());
-  EXPECT_EQ(std::memcmp(first.positions.data(), second.positions.data(),
-                        first.positions.size() * sizeof(float)),
-            0);
+  EXPECT_EQ(first.positions, second.positions);
+  EXPECT_FALSE(first.positions.empty());
   EXPECT_EQ(first.generator, second.generator);
   // The game got somewhere: past the first level, with balls drawn from the generator.
   EXPECT_GT(first.levelNumber, 1);
