@@ -56,7 +56,7 @@ void paintTrap(SoloMode& scene) {
 // the trap) and a firefly that nothing hits.
 std::unique_ptr<SoloMode> crowdedGame() {
   TextureCache::setHeadless(true);
-  auto scene = std::make_unique<SoloMode>(new Still, 12345u);
+  auto scene = std::make_unique<SoloMode>(std::make_unique<Still>(), 12345u);
   scene->effects.clear();
   scene->hitTimer = 1e9f;
   for (int n = 0; n < 20; ++n) {

@@ -3,6 +3,9 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "balls/HornBall.h"
@@ -16,6 +19,8 @@
 #include "flow/InkRenderer.h"
 #include "render/BitmapText.h"
 #include "render/Texture.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayRecorder.h"
 #include "shell/Globals.h"
 #include "shell/Random.h"
 #include "shell/TimeStep.h"
@@ -76,10 +81,19 @@ constexpr int kSparkPicks = 51;
 
 }  // namespace
 
-SoloMode::SoloMode(Controller* playerController, std::uint32_t gameSeed) : seed(gameSeed) {
+SoloMode::SoloMode(std::unique_ptr<Controller> playerController, std::uint32_t gameSeed)
+    : seed(chooseLiveSeed(gameSeed)) {
   recording = true;
   srand(seed);
-  controller.reset(playerController);
+  replayName = replayFileName(seed);
+  controller = std::make_unique<ReplayRecorder>(seed, replayName, std::move(playerController));
+  commonStart();
+}
+
+SoloMode::SoloMode(std::unique_ptr<ReplayPlayer> player) : seed(player->seed()) {
+  recording = false;
+  srand(seed);
+  controller = std::move(player);
   commonStart();
 }
 
@@ -118,23 +132,53 @@ void SoloMode::commonStart() {
 
 SoloMode::~SoloMode() {
   firefly.reset();
+  // A recorder writes its tick count into the file and closes it.
   controller.reset();
+  // A live game that did not enter the table (left with Escape, or not good enough)
+  // leaves no replay behind. A missing file (none could be created) is no error.
+  if (recording && !keepReplay) std::remove(replayName.c_str());
   // Balls before the flow solver: a vortex gives its absorbed ink back to the ink
   // total as it goes.
   balls.clear();
   effects.clear();
   links.clear();
   level.reset();
+  table.reset();
   flow.reset();
 }
 
 std::unique_ptr<Level> SoloMode::makeLevel(int n) { return makeLevelNumber(n, *this); }
 
-// The end of the game. For now it only marks the game over, which stops the progression
-// and the fatal-hit countdown from calling it again and lets a key press end the scene;
-// the score table (created here, offered the score of a live game, drawn from then on)
-// comes with the high-score subsystem.
-void SoloMode::gameOver() { over = true; }
+namespace {
+
+// The name for a new table entry: USERNAME as the game has always read it, else the
+// login name (USER, LOGNAME), else "nobody" like the table's own placeholder.
+std::string playerName() {
+  for (const char* variable : {"USERNAME", "USER", "LOGNAME"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr) return value;
+  }
+  return "nobody";
+}
+
+}  // namespace
+
+// The score at this moment is the one offered; kills after it still count on screen.
+// A game being watched shows the table but never changes it.
+void SoloMode::gameOver() {
+  over = true;
+  table = std::make_unique<LocalScoreTable>();
+  if (!recording) return;
+  ScoreEntry entry;
+  entry.score = score;
+  entry.name = playerName();
+  entry.time = storedTime(std::time(nullptr));
+  entry.seed = seed;
+  if (ranksBefore(entry, table->entryToBeat())) {
+    table->insert(entry);
+    keepReplay = true;
+  }
+}
 
 // One tick. The order of the steps, and within them the order of the balls, effects
 // and random draws, is part of every replay.
@@ -290,6 +334,7 @@ void SoloMode::draw() {
   glColor3f(1, 1, 1);
   glRasterPos2f(279, 222);
   drawBitmapText(std::to_string(score));
+  if (table) table->draw(-1);
   if (titleTimer > 0.0f && level) {
     glColor3f(1, 1, 1);
     glRasterPos2f(140, 75);

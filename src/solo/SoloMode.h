@@ -9,7 +9,9 @@
 #include "duel/Effect.h"
 #include "duel/Firefly.h"
 #include "flow/FlowSolver.h"
+#include "highscores/LocalScoreTable.h"
 #include "input/Controller.h"
+#include "replay/ReplayPlayer.h"
 #include "shell/Scene.h"
 #include "shell/Vector2.h"
 #include "solo/Level.h"
@@ -30,8 +32,14 @@ namespace inkfly {
 // scene's own steps, the balls and the levels change it.
 class SoloMode : public Scene {
  public:
-  // A live game: takes ownership of the player's controller, seeds the generator.
-  SoloMode(Controller* controller, std::uint32_t seed);
+  // A live game, recorded: `seed` is normally the clock in seconds. A game whose
+  // replay file would overwrite an existing one takes the next free seed instead (see
+  // chooseLiveSeed), so two games started in the same second never share a file.
+  // The player's controller is wrapped in the replay recorder.
+  SoloMode(std::unique_ptr<Controller> playerController, std::uint32_t seed);
+  // A recorded game played back: seeded with the file's seed and steered by it.
+  explicit SoloMode(std::unique_ptr<ReplayPlayer> player);
+  // The replay of a live game is removed unless its entry went into the table.
   ~SoloMode() override;
   SoloMode(const SoloMode&) = delete;
   SoloMode& operator=(const SoloMode&) = delete;
@@ -49,7 +57,8 @@ class SoloMode : public Scene {
   // Level number `n` (1 to 11) of this scene, or none for any other number.
   std::unique_ptr<Level> makeLevel(int n);
 
-  // The end of the game; runs at most once, while the game is not over yet.
+  // The end of the game; runs at most once, while the game is not over yet: the
+  // score table appears, and a live game offers its result to it.
   void gameOver();
   // True once gameOver() has run.
   bool isOver() const { return over; }
@@ -79,6 +88,7 @@ class SoloMode : public Scene {
   std::list<std::unique_ptr<Effect>> effects;  // in order of creation
   std::list<Link> links;
   bool over = false;  // gameOver() has run (from then on the score table is shown)
+  std::unique_ptr<ScoreTable> table;  // none until gameOver()
   float hitTimer = 0.0f;
   std::int32_t score = 0;
   float levelDelay = 0.0f;

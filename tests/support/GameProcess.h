@@ -14,7 +14,9 @@
 
 namespace inkfly::test {
 
-// A fresh temporary directory, removed with everything in it on destruction.
+// A fresh temporary directory, removed with everything in it on destruction, by the
+// process that made it only (a death test's child exits through the same
+// destructors and must not remove its parent's directory).
 class TempDir {
  public:
   TempDir();
@@ -25,6 +27,7 @@ class TempDir {
 
  private:
   std::filesystem::path path_;
+  pid_t owner_;
 };
 
 // A working directory for one game run: a copy of the repository's media/ (sprites

@@ -15,7 +15,7 @@ namespace inkfly::test {
 inline std::unique_ptr<SoloMode> newGame(
     std::uint32_t seed, SteeringScript::Script script = [](int) { return Steering{}; }) {
   TextureCache::setHeadless(true);
-  return std::make_unique<SoloMode>(new SteeringScript(std::move(script)), seed);
+  return std::make_unique<SoloMode>(std::make_unique<SteeringScript>(std::move(script)), seed);
 }
 
 // A bare field for testing balls and effects: no level, no start ring, and a firefly
