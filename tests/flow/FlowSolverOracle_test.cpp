@@ -1,0 +1,92 @@
+// The game's flow solver against the plain reference: after every step of a busy
+// stirred scenario, u, v and the ink must equal the reference's bit for bit, and so
+// must the ink's running total. Any change that makes the solver faster has to keep
+// this test passing.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "flow/FlowSolver.h"
+#include "support/ReferenceFlow.h"
+#include "support/StirredFlow.h"
+
+namespace inkfly {
+namespace {
+
+struct Rates {
+  const char* name;
+  float inkDiffusion;
+  float viscosity;
+};
+
+// The first index at which two arrays differ bitwise, or -1.
+long firstDifference(const float* a, const float* b, std::size_t count) {
+  for (std::size_t n = 0; n < count; ++n) {
+    if (std::memcmp(a + n, b + n, sizeof(float)) != 0) return static_cast<long>(n);
+  }
+  return -1;
+}
+
+class FlowSolverOracle : public ::testing::TestWithParam<Rates> {};
+
+TEST_P(FlowSolverOracle, EveryStepEqualsTheReferenceBitForBit) {
+  constexpr int kSteps = 300;
+  const Rates rates = GetParam();
+  FlowSolver solver(300, 225, 0, 0, 300, 225, rates.inkDiffusion, rates.viscosity);
+  test::ReferenceFlow reference(300, 225, 0, 0, 300, 225, rates.inkDiffusion, rates.viscosity);
+  const std::size_t cells = solver.u.size();
+  ASSERT_EQ(reference.u().size(), cells);
+
+  for (int n = 0; n < kSteps; ++n) {
+    test::stirredStep(
+        n,
+        [&](float x, float y, float fx, float fy) {
+          solver.stir(x, y, fx, fy);
+          reference.stir(x, y, fx, fy);
+        },
+        [&](float x, float y, float amount) {
+          solver.ink.addAt(x, y, amount);
+          reference.addInk(x, y, amount);
+        });
+    solver.stepVelocity();
+    solver.stepInk();
+    reference.stepVelocity();
+    reference.stepInk();
+
+    struct Pair {
+      const char* what;
+      const float* shipped;
+      const float* expected;
+    };
+    for (const Pair& pair : {Pair{"u", solver.u.data(), reference.u().data()},
+                             Pair{"v", solver.v.data(), reference.v().data()},
+                             Pair{"ink", solver.ink.value.data(), reference.ink().data()}}) {
+      const long at = firstDifference(pair.shipped, pair.expected, cells);
+      ASSERT_EQ(at, -1) << pair.what << " differs after step " << n << " in column " << at / 225
+                        << ", row " << at % 225 << ": " << pair.shipped[at] << " vs "
+                        << pair.expected[at];
+    }
+    const float total = reference.inkTotal();
+    ASSERT_EQ(std::memcmp(&solver.ink.total, &total, sizeof(float)), 0)
+        << "total after step " << n << ": " << solver.ink.total << " vs " << total;
+  }
+  // The scenario must have left ink of both signs on the grid, so the rescale ran.
+  bool sawPositive = false, sawNegative = false;
+  for (std::size_t c = 0; c < cells; ++c) {
+    sawPositive |= solver.ink.value.data()[c] > 0.0f;
+    sawNegative |= solver.ink.value.data()[c] < 0.0f;
+  }
+  EXPECT_TRUE(sawPositive);
+  EXPECT_TRUE(sawNegative);
+}
+
+INSTANTIATE_TEST_SUITE_P(, FlowSolverOracle,
+                         ::testing::Values(Rates{"Game", 0.0f, 0.0f},
+                                           Rates{"TextFlow", 0.0f, 0.0001f},
+                                           Rates{"DiffusingInk", 0.0002f, 0.0001f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace inkfly
