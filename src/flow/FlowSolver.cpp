@@ -8,8 +8,18 @@ namespace inkfly {
 
 FlowSolver::FlowSolver(int nx, int ny, float x0, float y0, float x1, float y1, float inkDiffusion,
                        float viscosity)
-    : nx(nx), ny(ny), x0(x0), y0(y0), x1(x1), y1(y1), viscosity(viscosity), u(nx, ny), v(nx, ny),
-      uPrev(nx, ny), vPrev(nx, ny), ink(nx, ny, x0, y0, x1, y1, inkDiffusion) {}
+    : nx(nx),
+      ny(ny),
+      x0(x0),
+      y0(y0),
+      x1(x1),
+      y1(y1),
+      viscosity(viscosity),
+      u(nx, ny),
+      v(nx, ny),
+      uPrev(nx, ny),
+      vPrev(nx, ny),
+      ink(nx, ny, x0, y0, x1, y1, inkDiffusion) {}
 
 void FlowSolver::setBoundary(int kind, FloatGrid& x) const {
   const float bottomTopSign = kind == kVelocityYBoundary ? -1.0f : 1.0f;
@@ -59,10 +69,14 @@ void FlowSolver::advect(int kind, FloatGrid& d, const FloatGrid& source, const F
       float y = j - ny * kTimeStep * v[i][j];
       // A back-trace that leaves the grid samples half a cell inside its edge. (Written
       // so that a value that is not a number also lands on the lower bound.)
-      if (!(x > 0.5f)) x = 0.5f;
-      else if (x >= xMax) x = xMax;
-      if (!(y > 0.5f)) y = 0.5f;
-      else if (y >= yMax) y = yMax;
+      if (!(x > 0.5f))
+        x = 0.5f;
+      else if (x >= xMax)
+        x = xMax;
+      if (!(y > 0.5f))
+        y = 0.5f;
+      else if (y >= yMax)
+        y = yMax;
       const int i0 = static_cast<int>(x);
       const int i1 = i0 + 1;
       const float s1 = x - i0;
@@ -77,6 +91,10 @@ void FlowSolver::advect(int kind, FloatGrid& d, const FloatGrid& source, const F
   }
   setBoundary(kind, d);
 }
+
+// The pressure solve's sweep count (15, not 20). Part of the game's look: it fixes
+// how far the relaxation converges each step, so it must never change.
+constexpr int kPressureSweeps = 15;
 
 void FlowSolver::project(FloatGrid& u, FloatGrid& v, FloatGrid& p, FloatGrid& div) const {
   const float hx = 1.0f / nx;
@@ -129,8 +147,10 @@ void FlowSolver::stepInk() {
   const float* cells = g.value.data();
   const std::size_t count = g.value.size();
   for (std::size_t n = 0; n < count; ++n) {
-    if (cells[n] > 0.0f) positive += cells[n];
-    else negative += cells[n];
+    if (cells[n] > 0.0f)
+      positive += cells[n];
+    else
+      negative += cells[n];
   }
   const double target = g.total;
   const float k = static_cast<float>(
@@ -146,15 +166,16 @@ void FlowSolver::stepInk() {
   }
 }
 
+// Points map to cells by the solver's own rectangle, with the ink grid's rule.
 std::pair<float, float> FlowSolver::velocityAt(float x, float y) const {
-  const int i = ink.cellX(x);
-  const int j = ink.cellY(y);
+  const int i = cellIndex(x, x0, x1, nx);
+  const int j = cellIndex(y, y0, y1, ny);
   return {u[i][j], v[i][j]};
 }
 
 void FlowSolver::addForce(float x, float y, float fx, float fy) {
-  const int i = ink.cellX(x);
-  const int j = ink.cellY(y);
+  const int i = cellIndex(x, x0, x1, nx);
+  const int j = cellIndex(y, y0, y1, ny);
   u[i][j] += fx * kTimeStep;
   v[i][j] += fy * kTimeStep;
 }

@@ -69,8 +69,4 @@ class FlowSolver {
   ScalarGrid ink;
 };
 
-// The pressure solve's sweep count. Part of the game's look: it fixes how far the
-// relaxation converges each step, so it must never change.
-constexpr int kPressureSweeps = 15;
-
 }  // namespace inkfly
