@@ -1,10 +1,56 @@
 #include "flow/FlowSolver.h"
 
 #include <cmath>
+#include <utility>
 
 #include "shell/TimeStep.h"
 
 namespace inkfly {
+
+namespace {
+
+// Columns relaxed side by side by relaxInPlace.
+constexpr int kWavefrontWidth = 8;
+
+// Runs one in-place relaxation sweep, update(i, j) for every interior cell, with the
+// result of the plain loop (i outer and ascending, j inner and ascending) bit for
+// bit. Such an update reads its left and lower neighbours as already updated this
+// sweep and its right and upper neighbours as not yet updated. Sweeping
+// kWavefrontWidth columns together, each one row behind the one to its left, keeps
+// exactly those reads: when cell (i + k, j) is updated, (i + k - 1, j) was updated a
+// step earlier and (i + k + 1, j) will be a step later. Only the timing changes: the
+// columns' chains of dependent operations overlap instead of waiting for each other.
+template <class Update>
+void relaxInPlace(int nx, int ny, Update update) {
+  const int lastColumn = nx - 2;
+  const int lastRow = ny - 2;
+  int i = 1;
+  if (lastRow >= kWavefrontWidth) {
+    for (; i + kWavefrontWidth - 1 <= lastColumn; i += kWavefrontWidth) {
+      // The wavefront at row `front` of column i updates (i + k, front - k).
+      auto partialFront = [&](int front) {
+        for (int k = 0; k < kWavefrontWidth; ++k) {
+          if (front - k >= 1 && front - k <= lastRow) update(i + k, front - k);
+        }
+      };
+      auto fullFront = [&]<int... k>(int front, std::integer_sequence<int, k...>) {
+        (update(i + k, front - k), ...);
+      };
+      for (int front = 1; front < kWavefrontWidth; ++front) partialFront(front);
+      for (int front = kWavefrontWidth; front <= lastRow; ++front) {
+        fullFront(front, std::make_integer_sequence<int, kWavefrontWidth>{});
+      }
+      for (int front = lastRow + 1; front < lastRow + kWavefrontWidth; ++front) {
+        partialFront(front);
+      }
+    }
+  }
+  for (; i <= lastColumn; ++i) {
+    for (int j = 1; j <= lastRow; ++j) update(i, j);
+  }
+}
+
+}  // namespace
 
 FlowSolver::FlowSolver(int nx, int ny, float x0, float y0, float x1, float y1, float inkDiffusion,
                        float viscosity)
@@ -50,12 +96,10 @@ void FlowSolver::diffuse(int kind, FloatGrid& x, const FloatGrid& source, float 
   }
   const float a = (nx - 2) * (ny - 2) * rate * kTimeStep;
   const float c = 1.0f / (1.0f + 4.0f * a);
-  // A single sweep, whatever the rate.
-  for (int i = 1; i <= nx - 2; ++i) {
-    for (int j = 1; j <= ny - 2; ++j) {
-      x[i][j] = (source[i][j] + a * (x[i - 1][j] + x[i + 1][j] + x[i][j - 1] + x[i][j + 1])) * c;
-    }
-  }
+  // A single Gauss-Seidel sweep, whatever the rate.
+  relaxInPlace(nx, ny, [&](int i, int j) {
+    x[i][j] = (source[i][j] + a * (x[i - 1][j] + x[i + 1][j] + x[i][j - 1] + x[i][j + 1])) * c;
+  });
   setBoundary(kind, x);
 }
 
@@ -108,11 +152,9 @@ void FlowSolver::project(FloatGrid& u, FloatGrid& v, FloatGrid& p, FloatGrid& di
   setBoundary(kScalarBoundary, div);
   setBoundary(kScalarBoundary, p);
   for (int sweep = 0; sweep < kPressureSweeps; ++sweep) {
-    for (int i = 1; i <= nx - 2; ++i) {
-      for (int j = 1; j <= ny - 2; ++j) {
-        p[i][j] = (div[i][j] + p[i - 1][j] + p[i + 1][j] + p[i][j - 1] + p[i][j + 1]) * 0.25f;
-      }
-    }
+    relaxInPlace(nx, ny, [&](int i, int j) {
+      p[i][j] = (div[i][j] + p[i - 1][j] + p[i + 1][j] + p[i][j - 1] + p[i][j + 1]) * 0.25f;
+    });
     setBoundary(kScalarBoundary, p);
   }
   for (int i = 1; i <= nx - 2; ++i) {

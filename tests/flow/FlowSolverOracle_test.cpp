@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 #include "flow/FlowSolver.h"
@@ -28,6 +29,8 @@ long firstDifference(const float* a, const float* b, std::size_t count) {
   }
   return -1;
 }
+
+void PrintTo(const Rates& rates, std::ostream* out) { *out << rates.name; }
 
 class FlowSolverOracle : public ::testing::TestWithParam<Rates> {};
 
