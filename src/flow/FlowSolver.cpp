@@ -105,32 +105,35 @@ void FlowSolver::diffuse(int kind, FloatGrid& x, const FloatGrid& source, float 
 
 void FlowSolver::advect(int kind, FloatGrid& d, const FloatGrid& source, const FloatGrid& u,
                         const FloatGrid& v) const {
+  // The back-trace is i - nx * dt * u: the product nx * dt is the same float in
+  // every cell, so it is formed once.
+  const float xReach = nx * kTimeStep;
+  const float yReach = ny * kTimeStep;
   const float xMax = nx - 1.5f;
   const float yMax = ny - 1.5f;
   for (int i = 1; i <= nx - 2; ++i) {
+    float* dColumn = d[i];
+    const float* uColumn = u[i];
+    const float* vColumn = v[i];
     for (int j = 1; j <= ny - 2; ++j) {
-      float x = i - nx * kTimeStep * u[i][j];
-      float y = j - ny * kTimeStep * v[i][j];
+      float x = i - xReach * uColumn[j];
+      float y = j - yReach * vColumn[j];
       // A back-trace that leaves the grid samples half a cell inside its edge. (Written
       // so that a value that is not a number also lands on the lower bound.)
-      if (!(x > 0.5f))
-        x = 0.5f;
-      else if (x >= xMax)
-        x = xMax;
-      if (!(y > 0.5f))
-        y = 0.5f;
-      else if (y >= yMax)
-        y = yMax;
+      x = x > 0.5f ? x : 0.5f;
+      x = x < xMax ? x : xMax;
+      y = y > 0.5f ? y : 0.5f;
+      y = y < yMax ? y : yMax;
       const int i0 = static_cast<int>(x);
-      const int i1 = i0 + 1;
       const float s1 = x - i0;
       const float s0 = 1 - s1;
       const int j0 = static_cast<int>(y);
       const int j1 = j0 + 1;
       const float t1 = y - j0;
       const float t0 = 1 - t1;
-      d[i][j] = s0 * (t0 * source[i0][j0] + t1 * source[i0][j1]) +
-                s1 * (t0 * source[i1][j0] + t1 * source[i1][j1]);
+      const float* left = source[i0];       // column i0
+      const float* right = source[i0 + 1];  // column i1
+      dColumn[j] = s0 * (t0 * left[j0] + t1 * left[j1]) + s1 * (t0 * right[j0] + t1 * right[j1]);
     }
   }
   setBoundary(kind, d);
