@@ -13,8 +13,26 @@
 #include "support/ReferenceFlow.h"
 #include "support/StirredFlow.h"
 
+// Under AddressSanitizer the code runs many times slower, so there the comparison
+// covers the first steps only: enough to hunt memory and undefined-behaviour faults
+// along every path of the step. The optimised builds run the full length.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define INKFLY_ORACLE_SHORT 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define INKFLY_ORACLE_SHORT 1
+#endif
+
 namespace inkfly {
 namespace {
+
+#ifdef INKFLY_ORACLE_SHORT
+constexpr int kSteps = 40;
+#else
+constexpr int kSteps = 300;
+#endif
 
 struct Rates {
   const char* name;
@@ -35,7 +53,6 @@ void PrintTo(const Rates& rates, std::ostream* out) { *out << rates.name; }
 class FlowSolverOracle : public ::testing::TestWithParam<Rates> {};
 
 TEST_P(FlowSolverOracle, EveryStepEqualsTheReferenceBitForBit) {
-  constexpr int kSteps = 300;
   const Rates rates = GetParam();
   FlowSolver solver(300, 225, 0, 0, 300, 225, rates.inkDiffusion, rates.viscosity);
   test::ReferenceFlow reference(300, 225, 0, 0, 300, 225, rates.inkDiffusion, rates.viscosity);
