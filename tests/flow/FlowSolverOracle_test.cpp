@@ -48,18 +48,17 @@ long firstDifference(const float* a, const float* b, std::size_t count) {
   return -1;
 }
 
-void PrintTo(const Rates& rates, std::ostream* out) { *out << rates.name; }
-
-class FlowSolverOracle : public ::testing::TestWithParam<Rates> {};
-
-TEST_P(FlowSolverOracle, EveryStepEqualsTheReferenceBitForBit) {
-  const Rates rates = GetParam();
-  FlowSolver solver(300, 225, 0, 0, 300, 225, rates.inkDiffusion, rates.viscosity);
-  test::ReferenceFlow reference(300, 225, 0, 0, 300, 225, rates.inkDiffusion, rates.viscosity);
+// Runs the stirred scenario on both flows over an nx x ny grid covering the 300 x 225
+// world and compares them after every step. On the game's grid the scenario must
+// also leave ink of both signs, so that the rescale has run.
+void expectSameAsReference(int nx, int ny, float inkDiffusion, float viscosity, int steps,
+                           bool expectBothSigns = false) {
+  FlowSolver solver(nx, ny, 0, 0, 300, 225, inkDiffusion, viscosity);
+  test::ReferenceFlow reference(nx, ny, 0, 0, 300, 225, inkDiffusion, viscosity);
   const std::size_t cells = solver.u.size();
   ASSERT_EQ(reference.u().size(), cells);
 
-  for (int n = 0; n < kSteps; ++n) {
+  for (int n = 0; n < steps; ++n) {
     test::stirredStep(
         n,
         [&](float x, float y, float fx, float fy) {
@@ -84,15 +83,15 @@ TEST_P(FlowSolverOracle, EveryStepEqualsTheReferenceBitForBit) {
                              Pair{"v", solver.v.data(), reference.v().data()},
                              Pair{"ink", solver.ink.value.data(), reference.ink().data()}}) {
       const long at = firstDifference(pair.shipped, pair.expected, cells);
-      ASSERT_EQ(at, -1) << pair.what << " differs after step " << n << " in column " << at / 225
-                        << ", row " << at % 225 << ": " << pair.shipped[at] << " vs "
-                        << pair.expected[at];
+      ASSERT_EQ(at, -1) << nx << " x " << ny << ": " << pair.what << " differs after step " << n
+                        << " in column " << at / ny << ", row " << at % ny << ": "
+                        << pair.shipped[at] << " vs " << pair.expected[at];
     }
     const float total = reference.inkTotal();
     ASSERT_EQ(std::memcmp(&solver.ink.total, &total, sizeof(float)), 0)
         << "total after step " << n << ": " << solver.ink.total << " vs " << total;
   }
-  // The scenario must have left ink of both signs on the grid, so the rescale ran.
+  if (!expectBothSigns) return;
   bool sawPositive = false, sawNegative = false;
   for (std::size_t c = 0; c < cells; ++c) {
     sawPositive |= solver.ink.value.data()[c] > 0.0f;
@@ -100,6 +99,25 @@ TEST_P(FlowSolverOracle, EveryStepEqualsTheReferenceBitForBit) {
   }
   EXPECT_TRUE(sawPositive);
   EXPECT_TRUE(sawNegative);
+}
+
+void PrintTo(const Rates& rates, std::ostream* out) { *out << rates.name; }
+
+class FlowSolverOracle : public ::testing::TestWithParam<Rates> {};
+
+TEST_P(FlowSolverOracle, EveryStepEqualsTheReferenceBitForBit) {
+  const Rates rates = GetParam();
+  expectSameAsReference(300, 225, rates.inkDiffusion, rates.viscosity, kSteps, true);
+}
+
+// The kernels take any size; the relaxation sweeps work on blocks of columns, so
+// sizes that leave columns over, or are narrower than a block, must agree too.
+TEST(FlowSolverOracleSizes, OtherGridSizesEqualTheReferenceBitForBit) {
+  const int sizes[][2] = {{3, 3}, {5, 40}, {40, 5}, {13, 9}, {19, 11}, {64, 48}, {301, 226}};
+  for (const auto& size : sizes) {
+    expectSameAsReference(size[0], size[1], 0.0002f, 0.0001f, 30);
+    expectSameAsReference(size[0], size[1], 0.0f, 0.0f, 30);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(, FlowSolverOracle,
