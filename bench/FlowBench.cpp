@@ -3,16 +3,21 @@
 // each as a ratio to the reference step measured in the same run (absolute times
 // drift on a shared machine; ratios much less).
 //
-//   build/ci/bench/inkfly_flow_bench                 (drawInk needs DISPLAY)
-//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x768x24" build/ci/bench/inkfly_flow_bench
+//   cmake --preset ci && cmake --build --preset ci -j2
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x768x24" \
+//     build/ci/bench/inkfly_flow_bench --benchmark_repetitions=5
+// Without DISPLAY the drawInk figure is skipped with a note; with repetitions the
+// ratios use the medians.
 
 #include <GL/gl.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,18 +78,27 @@ void DrawInkFrame(benchmark::State& state) {
   }
 }
 
-// Keeps each benchmark's real time per iteration for the ratios.
+// Keeps each benchmark's real time per iteration for the ratios: the median when
+// the run is repeated (--benchmark_repetitions), else the one measurement.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
+  RecordingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
-        seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+      if (run.error_occurred) continue;
+      const std::string& name = run.run_name.function_name;
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        times[name] = run.GetAdjustedRealTime();
+        medians.insert(name);
+      } else if (run.run_type == Run::RT_Iteration && medians.count(name) == 0) {
+        times[name] = run.GetAdjustedRealTime();
       }
     }
   }
-  std::map<std::string, double> seconds;  // in the benchmarks' own unit
+  std::map<std::string, double> times;  // in the benchmarks' unit (ms)
+  std::set<std::string> medians;
 };
 
 }  // namespace
@@ -117,13 +131,13 @@ int main(int argc, char** argv) {
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  if (haveDisplay) SDL_Quit();
 
-  const auto reference = reporter.seconds.find("ReferenceStep");
-  if (reference == reporter.seconds.end() || reference->second <= 0) return 0;
+  const auto reference = reporter.times.find("ReferenceStep");
+  if (reference == reporter.times.end() || reference->second <= 0) return 0;
   std::printf("\nRatios to the reference step (stepVelocity + stepInk) of this run:\n");
-  for (const auto& [name, time] : reporter.seconds) {
+  for (const auto& [name, time] : reporter.times) {
     std::printf("  %-14s %6.3f\n", name.c_str(), time / reference->second);
   }
-  if (haveDisplay) SDL_Quit();
   return 0;
 }
