@@ -4,8 +4,8 @@
 // drift on a shared machine; ratios much less).
 //
 //   cmake --preset ci && cmake --build --preset ci -j2
-//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x768x24" \
-//     build/ci/bench/inkfly_flow_bench --benchmark_repetitions=5
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x768x24"
+//     build/ci/bench/inkfly_flow_bench --benchmark_repetitions=5      (one line)
 // Without DISPLAY the drawInk figure is skipped with a note; with repetitions the
 // ratios use the medians.
 
