@@ -25,7 +25,10 @@ enum BoundaryKind : int {
 //
 // Every loop runs i (column) outer and ascending, j (row) inner and ascending, and
 // relaxation works in place, reading values written earlier in the same sweep. The
-// results, and with them every replay, depend on that order.
+// results, and with them every replay, depend on that order. (The relaxation sweeps
+// run several columns at once as a wavefront that reads exactly the values the plain
+// order reads; tests/support/ReferenceFlow is the plain version, and a test keeps the
+// two equal bit for bit.)
 class FlowSolver {
  public:
   // Note the order: the ink's diffusion rate comes before the velocity's viscosity.
@@ -68,9 +71,5 @@ class FlowSolver {
   FloatGrid uPrev, vPrev;
   ScalarGrid ink;
 };
-
-// The pressure solve's sweep count. Part of the game's look: it fixes how far the
-// relaxation converges each step, so it must never change.
-constexpr int kPressureSweeps = 15;
 
 }  // namespace inkfly

@@ -52,14 +52,17 @@ void advanceInkColours() {
     const float diff = negativeInkColour[n] - positiveInkColour[n];
     s += diff * diff;
   }
-  if (s < 0.75f) inkPhase += 0.033333335f / (4.888889f * s + 0.33333334f);
-  else inkPhase += 0.008333334f;
+  if (s < 0.75f)
+    inkPhase += 0.033333335f / (4.888889f * s + 0.33333334f);
+  else
+    inkPhase += 0.008333334f;
 }
 
 void inkColour(float value, float alpha) {
   const float s = value * 20;
   if (s < 0) {
-    glColor4f(-s * negativeInkColour[0], -s * negativeInkColour[1], -s * negativeInkColour[2], alpha);
+    glColor4f(-s * negativeInkColour[0], -s * negativeInkColour[1], -s * negativeInkColour[2],
+              alpha);
   } else {
     glColor4f(s * positiveInkColour[0], s * positiveInkColour[1], s * positiveInkColour[2], alpha);
   }
@@ -93,9 +96,9 @@ void drawInk(const ScalarGrid& grid, int nx, int ny) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glColor4f(0, 0, 0, 0.25f);
   glBegin(GL_QUADS);
-  glVertex2i(0, 0), glVertex2i(300, 0), glVertex2i(300, 20), glVertex2i(0, 20);        // bottom
-  glVertex2i(0, 205), glVertex2i(300, 205), glVertex2i(300, 225), glVertex2i(0, 225);  // top
-  glVertex2i(0, 20), glVertex2i(20, 20), glVertex2i(20, 205), glVertex2i(0, 205);      // left
+  glVertex2i(0, 0), glVertex2i(300, 0), glVertex2i(300, 20), glVertex2i(0, 20);          // bottom
+  glVertex2i(0, 205), glVertex2i(300, 205), glVertex2i(300, 225), glVertex2i(0, 225);    // top
+  glVertex2i(0, 20), glVertex2i(20, 20), glVertex2i(20, 205), glVertex2i(0, 205);        // left
   glVertex2i(280, 20), glVertex2i(300, 20), glVertex2i(300, 205), glVertex2i(280, 205);  // right
   glEnd();
   glDisable(GL_BLEND);

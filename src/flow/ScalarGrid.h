@@ -4,6 +4,12 @@
 
 namespace inkfly {
 
+// The cell along one axis that holds a world coordinate: (coordinate - low) /
+// (high - low) * count, truncated toward zero and clamped to 0..count-1. Points
+// outside the range land on the nearest edge cell, so no point ever indexes outside
+// an array. The ink grid and the flow solver map points by this one rule.
+int cellIndex(float coordinate, float low, float high, int count);
+
 // The ink: one float per cell over a rectangle of the world, with the running total
 // of all ink ever put in. In the game the grid is always 300 x 225 cells over
 // (0, 0)-(300, 225), so cell (i, j) covers x in [i, i+1) and y in [j, j+1).

@@ -1,0 +1,130 @@
+// The game's flow solver against the plain reference: after every step of a busy
+// stirred scenario, u, v and the ink must equal the reference's bit for bit, and so
+// must the ink's running total. Any change that makes the solver faster has to keep
+// this test passing.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ostream>
+#include <vector>
+
+#include "flow/FlowSolver.h"
+#include "support/ReferenceFlow.h"
+#include "support/StirredFlow.h"
+
+// Under AddressSanitizer the code runs many times slower, so there the comparison
+// covers the first steps only: enough to hunt memory and undefined-behaviour faults
+// along every path of the step. The optimised builds run the full length.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define INKFLY_ORACLE_SHORT 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define INKFLY_ORACLE_SHORT 1
+#endif
+
+namespace inkfly {
+namespace {
+
+#ifdef INKFLY_ORACLE_SHORT
+constexpr int kSteps = 40;
+#else
+constexpr int kSteps = 300;
+#endif
+
+struct Rates {
+  const char* name;
+  float inkDiffusion;
+  float viscosity;
+};
+
+// The first index at which two arrays differ bitwise, or -1.
+long firstDifference(const float* a, const float* b, std::size_t count) {
+  for (std::size_t n = 0; n < count; ++n) {
+    if (std::memcmp(a + n, b + n, sizeof(float)) != 0) return static_cast<long>(n);
+  }
+  return -1;
+}
+
+// Runs the stirred scenario on both flows over an nx x ny grid covering the 300 x 225
+// world and compares them after every step. On the game's grid the scenario must
+// also leave ink of both signs, so that the rescale has run.
+void expectSameAsReference(int nx, int ny, float inkDiffusion, float viscosity, int steps,
+                           bool expectBothSigns = false) {
+  FlowSolver solver(nx, ny, 0, 0, 300, 225, inkDiffusion, viscosity);
+  test::ReferenceFlow reference(nx, ny, 0, 0, 300, 225, inkDiffusion, viscosity);
+  const std::size_t cells = solver.u.size();
+  ASSERT_EQ(reference.u().size(), cells);
+
+  for (int n = 0; n < steps; ++n) {
+    test::stirredStep(
+        n,
+        [&](float x, float y, float fx, float fy) {
+          solver.stir(x, y, fx, fy);
+          reference.stir(x, y, fx, fy);
+        },
+        [&](float x, float y, float amount) {
+          solver.ink.addAt(x, y, amount);
+          reference.addInk(x, y, amount);
+        });
+    solver.stepVelocity();
+    solver.stepInk();
+    reference.stepVelocity();
+    reference.stepInk();
+
+    struct Pair {
+      const char* what;
+      const float* shipped;
+      const float* expected;
+    };
+    for (const Pair& pair : {Pair{"u", solver.u.data(), reference.u().data()},
+                             Pair{"v", solver.v.data(), reference.v().data()},
+                             Pair{"ink", solver.ink.value.data(), reference.ink().data()}}) {
+      const long at = firstDifference(pair.shipped, pair.expected, cells);
+      ASSERT_EQ(at, -1) << nx << " x " << ny << ": " << pair.what << " differs after step " << n
+                        << " in column " << at / ny << ", row " << at % ny << ": "
+                        << pair.shipped[at] << " vs " << pair.expected[at];
+    }
+    const float total = reference.inkTotal();
+    ASSERT_EQ(std::memcmp(&solver.ink.total, &total, sizeof(float)), 0)
+        << "total after step " << n << ": " << solver.ink.total << " vs " << total;
+  }
+  if (!expectBothSigns) return;
+  bool sawPositive = false, sawNegative = false;
+  for (std::size_t c = 0; c < cells; ++c) {
+    sawPositive |= solver.ink.value.data()[c] > 0.0f;
+    sawNegative |= solver.ink.value.data()[c] < 0.0f;
+  }
+  EXPECT_TRUE(sawPositive);
+  EXPECT_TRUE(sawNegative);
+}
+
+void PrintTo(const Rates& rates, std::ostream* out) { *out << rates.name; }
+
+class FlowSolverOracle : public ::testing::TestWithParam<Rates> {};
+
+TEST_P(FlowSolverOracle, EveryStepEqualsTheReferenceBitForBit) {
+  const Rates rates = GetParam();
+  expectSameAsReference(300, 225, rates.inkDiffusion, rates.viscosity, kSteps, true);
+}
+
+// The kernels take any size; the relaxation sweeps work on blocks of columns, so
+// sizes that leave columns over, or are narrower than a block, must agree too.
+TEST(FlowSolverOracleSizes, OtherGridSizesEqualTheReferenceBitForBit) {
+  const int sizes[][2] = {{3, 3}, {5, 40}, {40, 5}, {13, 9}, {19, 11}, {64, 48}, {301, 226}};
+  for (const auto& size : sizes) {
+    expectSameAsReference(size[0], size[1], 0.0002f, 0.0001f, 30);
+    expectSameAsReference(size[0], size[1], 0.0f, 0.0f, 30);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, FlowSolverOracle,
+                         ::testing::Values(Rates{"Game", 0.0f, 0.0f},
+                                           Rates{"TextFlow", 0.0f, 0.0001f},
+                                           Rates{"DiffusingInk", 0.0002f, 0.0001f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace inkfly
