@@ -1,6 +1,6 @@
 #include "menu/HighScoresItem.h"
 
-#include "shell/Scene.h"
+#include "highscores/HighScoreScreen.h"
 
 namespace inkfly {
 
@@ -8,10 +8,6 @@ HighScoresItem::HighScoresItem() : SceneItem("High Scores") {}
 
 bool HighScoresItem::positiveInk() const { return true; }
 
-std::unique_ptr<Scene> HighScoresItem::createScene() {
-  // The high-score screen starts here: return a HighScoreScreen. Until then the
-  // entry does nothing.
-  return nullptr;
-}
+std::unique_ptr<Scene> HighScoresItem::createScene() { return std::make_unique<HighScoreScreen>(); }
 
 }  // namespace inkfly

@@ -1,6 +1,9 @@
 #include "menu/OnePlayerItem.h"
 
-#include "shell/Scene.h"
+#include <ctime>
+
+#include "input/ControllerSets.h"
+#include "solo/SoloMode.h"
 
 namespace inkfly {
 
@@ -9,9 +12,9 @@ OnePlayerItem::OnePlayerItem() : SceneItem("One Player") {}
 bool OnePlayerItem::positiveInk() const { return false; }
 
 std::unique_ptr<Scene> OnePlayerItem::createScene() {
-  // The one-player game starts here: build the one-player controller set and return
-  // a SoloMode over it, seeded with time(nullptr). Until then the entry does nothing.
-  return nullptr;
+  // Every input at once steers the one player; the clock seeds the game.
+  return std::make_unique<SoloMode>(makeOnePlayerController(),
+                                    static_cast<std::uint32_t>(std::time(nullptr)));
 }
 
 }  // namespace inkfly
