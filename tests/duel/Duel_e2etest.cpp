@@ -104,5 +104,64 @@ TEST(Duel, TwoPlayersSteerFromTheMenuAndEscapeLeadsBackToIt) {
   EXPECT_EQ(game.exitStatus(), 0) << game.standardError();
 }
 
+// The fireflies' sprites at their start corners: the red one's warm orange glow at
+// (20, 204) and the blue one's azure glow at (279, 20). A sprite whose texture was
+// lost would come out as a plain white square.
+bool showsSprite(const Screenshot& shot, float x, float y, bool red) {
+  for (float dx = -2; dx <= 2; dx += 0.5f) {
+    for (float dy = -2; dy <= 2; dy += 0.5f) {
+      const Screenshot::Pixel p = shot.atWorld(x + dx, y + dy);
+      const bool warm = p.r > 230 && p.g > 100 && p.g < 210 && p.b < 140;
+      const bool cool = p.b > 230 && p.g > 100 && p.g < 210 && p.r < 150;
+      if (red ? warm : cool) return true;
+    }
+  }
+  return false;
+}
+
+TEST(Duel, SpritesStillDrawAfterASmallerModeIsApplied) {
+  GameWorkspace workspace;
+  GameProcess game(workspace.path());
+  ASSERT_TRUE(game.waitForWindow()) << game.standardError();
+
+  game.key("Down");
+  game.key("Return");
+  sleepMs(1500);
+  Screenshot shot = game.screenshot();
+  ASSERT_TRUE(showsDuelStatus(shot)) << "the duel did not start";
+  EXPECT_TRUE(showsSprite(shot, 20, 204, true));
+  EXPECT_TRUE(showsSprite(shot, 279, 20, false));
+  game.key("Escape");
+  sleepMs(1000);
+
+  // Options, two modes smaller (800x600 on the test display, 4:3 like the screen, so
+  // world points keep their place on it), applied; back to the main menu.
+  game.key("Down");
+  game.key("Return");
+  sleepMs(500);
+  game.key("Left");
+  game.key("Left");
+  game.key("Return");
+  sleepMs(1500);
+  game.key("Escape");
+  sleepMs(1000);
+
+  // "Two Players" is just above "Options".
+  game.key("Up");
+  game.key("Return");
+  sleepMs(1500);
+  shot = game.screenshot();
+  keep(shot, "e2e-duel-after-mode-change");
+  ASSERT_TRUE(showsDuelStatus(shot)) << "the duel did not start again";
+  EXPECT_TRUE(showsSprite(shot, 20, 204, true)) << "red's sprite lost its image";
+  EXPECT_TRUE(showsSprite(shot, 279, 20, false)) << "blue's sprite lost its image";
+
+  game.key("Escape");
+  sleepMs(1000);
+  game.key("Escape");
+  ASSERT_TRUE(game.waitForExit());
+  EXPECT_EQ(game.exitStatus(), 0) << game.standardError();
+}
+
 }  // namespace
 }  // namespace inkfly::test
