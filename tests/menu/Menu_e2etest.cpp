@@ -70,10 +70,11 @@ int litPixels(const Screenshot& shot, float x0, float x1) {
 }
 
 // Waits until the screen shows `line` more clearly than `other`, in bright ink (the
-// ink builds up over a few seconds at the menu's frame rate); returns the last
+// ink builds up over a few seconds at the menu's frame rate, which a loaded machine
+// lowers a lot; it returns as soon as the line shows); returns the last
 // screenshot.
 Screenshot waitForLine(GameProcess& game, const std::string& line, const std::string& other,
-                       bool& shown, int timeoutMs = 15000) {
+                       bool& shown, int timeoutMs = 45000) {
   Screenshot shot;
   shown = false;
   for (int waited = 0; waited <= timeoutMs && game.running(); waited += 1000) {
