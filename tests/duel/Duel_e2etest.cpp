@@ -64,10 +64,9 @@ TEST(Duel, TwoPlayersSteerFromTheMenuAndEscapeLeadsBackToIt) {
   // "Two Players" is the entry below the first one.
   game.key("Down");
   game.key("Return");
-  sleepMs(1500);
-  const Screenshot start = game.screenshot();
+  Screenshot start;
+  ASSERT_TRUE(game.waitForScreen(showsDuelStatus, start)) << "the duel did not start";
   keep(start, "e2e-duel-start");
-  ASSERT_TRUE(showsDuelStatus(start)) << "the duel did not start";
 
   // Red (letters, top-left corner) steers down and right, blue (arrows, bottom-right
   // corner) up and left, for a few seconds.
@@ -92,11 +91,10 @@ TEST(Duel, TwoPlayersSteerFromTheMenuAndEscapeLeadsBackToIt) {
 
   // Escape ends the duel, not the game: the menu is back.
   game.key("Escape");
-  sleepMs(1500);
+  Screenshot menu;
+  EXPECT_TRUE(game.waitForScreen([](const Screenshot& s) { return !showsDuelStatus(s); }, menu));
   ASSERT_TRUE(game.running()) << "Escape in the duel ended the game";
-  const Screenshot menu = game.screenshot();
   keep(menu, "e2e-menu-after-duel");
-  EXPECT_FALSE(showsDuelStatus(menu));
 
   // Escape at the menu ends the game normally.
   game.key("Escape");
@@ -126,9 +124,8 @@ TEST(Duel, SpritesStillDrawAfterASmallerModeIsApplied) {
 
   game.key("Down");
   game.key("Return");
-  sleepMs(1500);
-  Screenshot shot = game.screenshot();
-  ASSERT_TRUE(showsDuelStatus(shot)) << "the duel did not start";
+  Screenshot shot;
+  ASSERT_TRUE(game.waitForScreen(showsDuelStatus, shot)) << "the duel did not start";
   EXPECT_TRUE(showsSprite(shot, 20, 204, true));
   EXPECT_TRUE(showsSprite(shot, 279, 20, false));
   game.key("Escape");
@@ -149,10 +146,8 @@ TEST(Duel, SpritesStillDrawAfterASmallerModeIsApplied) {
   // "Two Players" is just above "Options".
   game.key("Up");
   game.key("Return");
-  sleepMs(1500);
-  shot = game.screenshot();
+  ASSERT_TRUE(game.waitForScreen(showsDuelStatus, shot)) << "the duel did not start again";
   keep(shot, "e2e-duel-after-mode-change");
-  ASSERT_TRUE(showsDuelStatus(shot)) << "the duel did not start again";
   EXPECT_TRUE(showsSprite(shot, 20, 204, true)) << "red's sprite lost its image";
   EXPECT_TRUE(showsSprite(shot, 279, 20, false)) << "blue's sprite lost its image";
 

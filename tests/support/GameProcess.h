@@ -69,8 +69,9 @@ class GameProcess {
   GameProcess(const GameProcess&) = delete;
   GameProcess& operator=(const GameProcess&) = delete;
 
-  // Waits until the game has a visible window; false on timeout or early exit.
-  bool waitForWindow(int timeoutMs = 20000);
+  // Waits until the game has a visible window; false on timeout or early exit. (A
+  // loaded machine can take many seconds to start a software-rendered GL window.)
+  bool waitForWindow(int timeoutMs = 60000);
   // Waits for the process to end; false on timeout. Then exitStatus() holds its
   // status (128 + signal when killed by a signal).
   bool waitForExit(int timeoutMs = 20000);
@@ -88,6 +89,17 @@ class GameProcess {
   void keyUp(const std::string& keysym);
 
   Screenshot screenshot();
+  // Takes screenshots until one satisfies `shows` (true) or the time is up (false);
+  // `last` holds the last one taken.
+  template <typename Predicate>
+  bool waitForScreen(Predicate shows, Screenshot& last, int timeoutMs = 30000) {
+    for (int waited = 0; waited <= timeoutMs && running(); waited += 500) {
+      last = screenshot();
+      if (shows(last)) return true;
+      sleepMs(500);
+    }
+    return false;
+  }
 
  private:
   std::filesystem::path workdir_;
@@ -95,9 +107,9 @@ class GameProcess {
   int status_ = -1;
 };
 
+void sleepMs(int ms);
 // Runs a shell command, returns its exit status.
 int runCommand(const std::string& command);
-void sleepMs(int ms);
 // Path of the game binary under test.
 std::string gameBinary();
 
