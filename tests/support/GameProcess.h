@@ -59,6 +59,8 @@ struct Screenshot {
   void save(const std::filesystem::path& file) const;  // as PPM, for a person to look at
 };
 
+void sleepMs(int ms);
+
 // The game binary, running. Killed (by its process id) on destruction if it is still
 // running.
 class GameProcess {
@@ -107,7 +109,6 @@ class GameProcess {
   int status_ = -1;
 };
 
-void sleepMs(int ms);
 // Runs a shell command, returns its exit status.
 int runCommand(const std::string& command);
 // Path of the game binary under test.
