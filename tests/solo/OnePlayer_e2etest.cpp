@@ -91,18 +91,20 @@ TEST(OnePlayer, AGameUntilTheHitEntersTheTableAndItsReplayPlaysBack) {
   EXPECT_EQ(replay.size(), 8u + 8u * ticks);
 
   // High Scores lists it; Return watches it; Escape back to the list, to the menu.
+  const auto listShown = [](const Screenshot& s) { return yellowPixels(s) > 300; };
+  Screenshot shot;
   for (const char* key : {"Down", "Down", "Down", "Return"}) game.key(key);
-  sleepMs(1500);
-  const int listed = yellowPixels(game.screenshot());
-  EXPECT_GT(listed, 300) << "the list with its first row highlighted";
+  EXPECT_TRUE(game.waitForScreen(listShown, shot)) << "the list with its first row highlighted";
+  const int listed = yellowPixels(shot);
   game.key("Return");
-  sleepMs(1500);
-  EXPECT_LT(yellowPixels(game.screenshot()), listed / 4) << "the replay plays in place of the list";
+  EXPECT_TRUE(game.waitForScreen([&](const Screenshot& s) { return yellowPixels(s) < listed / 4; },
+                                 shot))
+      << "the replay plays in place of the list";
   game.key("Escape");
-  sleepMs(1500);
-  EXPECT_GT(yellowPixels(game.screenshot()), 300) << "Escape returns to the list";
+  EXPECT_TRUE(game.waitForScreen(listShown, shot)) << "Escape returns to the list";
   game.key("Escape");
-  sleepMs(1500);
+  EXPECT_TRUE(game.waitForScreen([](const Screenshot& s) { return yellowPixels(s) == 0; }, shot))
+      << "Escape returns to the menu";
   ASSERT_TRUE(game.running());
   game.key("Escape");
   ASSERT_TRUE(game.waitForExit());
