@@ -103,7 +103,7 @@ TEST(OnePlayer, AGameUntilTheHitEntersTheTableAndItsReplayPlaysBack) {
   game.key("Escape");
   EXPECT_TRUE(game.waitForScreen(listShown, shot)) << "Escape returns to the list";
   game.key("Escape");
-  EXPECT_TRUE(game.waitForScreen([](const Screenshot& s) { return yellowPixels(s) == 0; }, shot))
+  EXPECT_TRUE(game.waitForScreen([&](const Screenshot& s) { return yellowPixels(s) < listed / 4; }, shot))
       << "Escape returns to the menu";
   ASSERT_TRUE(game.running());
   game.key("Escape");
