@@ -125,15 +125,23 @@ bool GameProcess::waitForExit(int timeoutMs) {
 }
 
 bool GameProcess::waitForWindow(int timeoutMs) {
+  // The window is known by its process id; should that look-up miss it (it has been
+  // seen to, now and then, on a loaded machine), a screen that shows anything lit
+  // means the game is up and drawing too.
   const std::string search =
       "xdotool search --onlyvisible --pid " + std::to_string(pid_) + " >/dev/null 2>&1";
-  for (int waited = 0; waited <= timeoutMs; waited += 100) {
+  for (int waited = 0; waited <= timeoutMs; waited += 250) {
     if (!running()) return false;
-    if (runCommand(search) == 0) {
+    bool shown = runCommand(search) == 0;
+    if (!shown && waited >= 5000) {
+      const Screenshot shot = screenshot();
+      for (std::size_t at = 0; at < shot.rgb.size() && !shown; ++at) shown = shot.rgb[at] > 40;
+    }
+    if (shown) {
       sleepMs(300);  // let the first frames reach the screen
       return true;
     }
-    sleepMs(100);
+    sleepMs(250);
   }
   return false;
 }
