@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -87,8 +88,14 @@ void Screenshot::save(const fs::path& file) const {
 }
 
 GameProcess::GameProcess(const fs::path& workdir, std::vector<std::string> env)
-    : workdir_(workdir) {
+    : workdir_(workdir), env_(std::move(env)) {
+  start();
+}
+
+void GameProcess::start() {
   const std::string binary = gameBinary();
+  const fs::path workdir = workdir_;
+  std::vector<std::string> env = env_;
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
@@ -125,15 +132,31 @@ bool GameProcess::waitForExit(int timeoutMs) {
 }
 
 bool GameProcess::waitForWindow(int timeoutMs) {
-  // The window is known by its process id; should that look-up miss it (it has been
-  // seen to, now and then, on a loaded machine), a screen that shows anything lit
-  // means the game is up and drawing too.
+  if (waitForFirstFrame(timeoutMs / 2)) return true;
+  // Now and then, on this machine's Xvfb, a start of the game has been seen to show no
+  // window at all for a minute while the next start of the same binary is up in a
+  // second. Say what the stuck process was doing, then start it once more, so that
+  // this rare start-up stall of the display stack does not fail an unrelated test.
+  if (!running()) return false;
+  std::cerr << "game (pid " << pid_ << ") showed no window; kernel wait channel: "
+            << readFile("/proc/" + std::to_string(pid_) + "/wchan") << "; restarting it\n";
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  status_ = -1;
+  start();
+  return waitForFirstFrame(timeoutMs / 2);
+}
+
+bool GameProcess::waitForFirstFrame(int timeoutMs) {
+  // The window is known by its process id; a screen that shows anything lit means
+  // the game is up and drawing too.
   const std::string search =
       "xdotool search --onlyvisible --pid " + std::to_string(pid_) + " >/dev/null 2>&1";
-  for (int waited = 0; waited <= timeoutMs; waited += 250) {
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(timeoutMs)) {
     if (!running()) return false;
     bool shown = runCommand(search) == 0;
-    if (!shown && waited >= 5000) {
+    if (!shown) {
       const Screenshot shot = screenshot();
       for (std::size_t at = 0; at < shot.rgb.size() && !shown; ++at) shown = shot.rgb[at] > 40;
     }

@@ -104,7 +104,11 @@ class GameProcess {
   }
 
  private:
+  void start();
+  bool waitForFirstFrame(int timeoutMs);
+
   std::filesystem::path workdir_;
+  std::vector<std::string> env_;
   pid_t pid_ = -1;
   int status_ = -1;
 };
