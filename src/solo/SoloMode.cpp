@@ -116,6 +116,7 @@ void SoloMode::commonStart() {
   over = false;
   hitTimer = 0.0f;
   score = 0;
+  scoreAtGameOver = -1;
   levelDelay = 0.0f;
   levelComplete = false;
   dead = false;
@@ -167,10 +168,11 @@ std::string playerName() {
 // A game being watched shows the table but never changes it.
 void SoloMode::gameOver() {
   over = true;
+  scoreAtGameOver = score;
   table = std::make_unique<LocalScoreTable>();
   if (!recording) return;
   ScoreEntry entry;
-  entry.score = score;
+  entry.score = scoreAtGameOver;
   entry.name = playerName();
   entry.time = storedTime(std::time(nullptr));
   entry.seed = seed;

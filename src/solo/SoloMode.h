@@ -91,6 +91,9 @@ class SoloMode : public Scene {
   std::unique_ptr<ScoreTable> table;  // none until gameOver()
   float hitTimer = 0.0f;
   std::int32_t score = 0;
+  // The score as gameOver() found it, the one offered to the table; -1 until then.
+  // Kills after it still raise `score` on screen.
+  std::int32_t scoreAtGameOver = -1;
   float levelDelay = 0.0f;
   bool levelComplete = false;
   bool dead = false;

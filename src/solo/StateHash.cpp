@@ -157,6 +157,7 @@ std::uint64_t hashState(const SoloMode& scene) {
   h.add(scene.over);
   h.add(scene.hitTimer);
   h.add(scene.score);
+  h.add(scene.scoreAtGameOver);
   h.add(scene.levelDelay);
   h.add(scene.levelComplete);
   h.add(scene.dead);
