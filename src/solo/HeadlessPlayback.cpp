@@ -60,9 +60,9 @@ PlaybackOutcome playBackHeadless(const std::string& path, std::int64_t maxTicks,
 
   TextureCache::setHeadless(true);
   SoloMode scene(std::make_unique<ReplayPlayer>(path));
-  // A negative count never runs down in the player: its records are never used up.
-  const std::int64_t records = header->recordCount;
-  const auto recordsUsedUp = [records](std::int64_t tick) { return records >= 0 && tick >= records; };
+  // The player plays a damaged header's negative count as no records at all.
+  const std::int64_t records = header->recordCount < 0 ? 0 : header->recordCount;
+  const auto recordsUsedUp = [records](std::int64_t tick) { return tick >= records; };
 
   std::int64_t tick = 0;
   while (tick < maxTicks && !(recordsUsedUp(tick) && scene.isOver())) {
