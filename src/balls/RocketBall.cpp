@@ -38,8 +38,11 @@ void RocketBall::update(SoloMode& scene) {
   } else if (std::fabs(heading - 2 * kPi - a) < d) {
     heading -= 2 * kPi;
   }
-  if (std::fabs(heading - a) > kRocketTurnPerTick) {
-    heading += a - heading >= 0.0f ? kRocketTurnPerTick : -kRocketTurnPerTick;
+  // The distance is a float; the comparison with the turn and the turned heading are
+  // taken in double, the heading stored back as a float.
+  if (static_cast<double>(std::fabs(heading - a)) > kRocketTurnPerTick) {
+    const double turn = a - heading >= 0.0f ? kRocketTurnPerTick : -kRocketTurnPerTick;
+    heading = static_cast<float>(static_cast<double>(heading) + turn);
   } else {
     heading = a;
   }
