@@ -35,8 +35,10 @@ void RocketBall::update(SoloMode& scene) {
   const float d = std::fabs(heading - a);
   if (std::fabs(heading + 2 * kPi - a) < d) {
     heading += 2 * kPi;
+    ++scene.stats.rocketTurnsAcrossPi;
   } else if (std::fabs(heading - 2 * kPi - a) < d) {
     heading -= 2 * kPi;
+    ++scene.stats.rocketTurnsAcrossPi;
   }
   // The distance is a float; the comparison with the turn and the turned heading are
   // taken in double, the heading stored back as a float.
