@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test:
-#   1. g++ (warnings are errors): unit and replay tests, then the end-to-end and
-#      OpenGL tests under Xvfb (1024x768x24, Mesa's software renderer);
+#   1. g++ (warnings are errors): unit and replay tests, the replay tests again with
+#      the C library's plain (non-FMA) maths, then the end-to-end and OpenGL tests
+#      under Xvfb (1024x768x24, Mesa's software renderer);
 #   2. g++ with AddressSanitizer and UndefinedBehaviorSanitizer: unit and replay tests;
 #   3. clang: unit and replay tests (the same golden hashes as g++) and the fuzz targets;
 #   4. g++ at -O0: the replay tests (the same golden hashes again).
@@ -24,6 +25,11 @@ section() { printf '\n==== %s ====\n' "$*"; }
 section "g++: unit and replay tests"
 build ci
 ctest --preset ci -j "$jobs" -L 'unit|replay'
+
+# The C library picks its sines and cosines by processor (with or without FMA); the
+# golden replays must play alike with the plain ones, as on an older processor.
+section "g++: replay tests with the C library's plain (non-FMA) sines and cosines"
+GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA,-FMA4,-AVX ctest --preset ci -j "$jobs" -L replay
 
 section "g++: end-to-end and OpenGL tests under Xvfb"
 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x768x24" \
