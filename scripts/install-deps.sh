@@ -10,6 +10,7 @@ play_packages=(
   cmake make g++ pkg-config
   libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-ttf2.0-dev
   libgl-dev libglu1-mesa-dev freeglut3-dev libgl1-mesa-dri
+  libpng-dev
   fonts-comfortaa
 )
 test_packages=(
