@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -31,12 +32,15 @@ class StagedInstall {
                                 "' --prefix /usr >'" +
                                 (root() / "install.log").string() + "' 2>&1";
     installed_ = runCommand(command) == 0;
+    std::ifstream logFile(root() / "install.log");
+    log_.assign(std::istreambuf_iterator<char>(logFile), {});
     fs::remove(root() / "install.log");
     const fs::path font = root() / "usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
     fs::create_directories(font.parent_path());
     fs::create_symlink("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", font);
   }
   bool installed() const { return installed_; }
+  const std::string& log() const { return log_; }  // what cmake --install said
   const fs::path& root() const { return dir_.path(); }
   fs::path launcher() const { return root() / "usr/games/inkfly"; }
   fs::path media() const { return root() / "usr/share/games/inkfly/media"; }
@@ -44,6 +48,7 @@ class StagedInstall {
  private:
   TempDir dir_;
   bool installed_ = false;
+  std::string log_;
 };
 
 // Everything under `root` that would show a write: each entry's kind, size, time of
@@ -79,7 +84,7 @@ std::set<std::string> names(const std::map<std::string, std::string>& entries) {
 
 TEST(Launcher, AnswersHelpAndVersionWithoutAWindowAndRefusesOtherArguments) {
   StagedInstall staged;
-  ASSERT_TRUE(staged.installed());
+  ASSERT_TRUE(staged.installed()) << staged.log();
   struct Case {
     std::vector<std::string> arguments;
     int status;
@@ -107,7 +112,7 @@ TEST(Launcher, AnswersHelpAndVersionWithoutAWindowAndRefusesOtherArguments) {
 
 TEST(Launcher, MakesThePlayersDataDirectoryAndPassesTheGamesStatusOn) {
   StagedInstall staged;
-  ASSERT_TRUE(staged.installed());
+  ASSERT_TRUE(staged.installed()) << staged.log();
   const fs::path media = fs::canonical(staged.media());
   struct Case {
     std::string name;
@@ -170,12 +175,13 @@ TEST(Launcher, MakesThePlayersDataDirectoryAndPassesTheGamesStatusOn) {
 
 TEST(Launcher, RefusesADataDirectoryItCannotMakeOrWriteSayingWhichAndWhy) {
   StagedInstall staged;
-  ASSERT_TRUE(staged.installed());
+  ASSERT_TRUE(staged.installed()) << staged.log();
   // Root may write anywhere, so the unwritable directory is tried as "nobody".
   const bool root = geteuid() == 0;
-  if (root)
+  if (root) {
     fs::permissions(staged.root(),
                     fs::perms::all & ~fs::perms::group_write & ~fs::perms::others_write);
+  }
   enum class InTheWay { kNothing, kFile, kDirectory };
   struct Case {
     std::string name;
@@ -210,7 +216,8 @@ TEST(Launcher, RefusesADataDirectoryItCannotMakeOrWriteSayingWhichAndWhy) {
     } else if (c.kind == InTheWay::kDirectory) {
       fs::create_directories(inTheWay);
     }
-    std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy"};
+    // The system's reasons in English, as the cases quote them.
+    std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "LC_ALL=C"};
     if (c.kind == InTheWay::kNothing) {
       env.insert(env.end(), {"HOME", "XDG_DATA_HOME"});
     } else {
@@ -242,7 +249,7 @@ TEST(Launcher, RefusesADataDirectoryItCannotMakeOrWriteSayingWhichAndWhy) {
 
 TEST(Launcher, OnePlayerGameKeepsItsTableAndReplayInTheDataDirectoryAlone) {
   StagedInstall staged;
-  ASSERT_TRUE(staged.installed());
+  ASSERT_TRUE(staged.installed()) << staged.log();
   TempDir temp;
   const fs::path home = temp.path() / "home", data = temp.path() / "data";
   const fs::path work = temp.path() / "work";
