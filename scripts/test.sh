@@ -29,6 +29,10 @@ section "g++: end-to-end and OpenGL tests under Xvfb"
 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x768x24" \
   ctest --preset ci -L e2e
 
+section "g++: the installed game, its launcher and its Debian package, under Xvfb"
+LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x768x24" \
+  ctest --preset ci -L install
+
 section "g++ with ASan and UBSan: unit and replay tests"
 build asan-ubsan
 ctest --preset asan-ubsan -j "$jobs" -L 'unit|replay'
