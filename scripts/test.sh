@@ -2,6 +2,8 @@
 # Installs what is missing, then builds and runs every test:
 #   1. g++ (warnings are errors): unit and replay tests, then the end-to-end and
 #      OpenGL tests, each on an Xvfb of its own (1024x768x24, Mesa's software renderer);
+#      then the game installed as players get it: a staged install run through its
+#      launcher, and the Debian package checked with dpkg-deb, lintian and validators;
 #   2. g++ with AddressSanitizer and UndefinedBehaviorSanitizer: unit, replay and
 #      end-to-end tests;
 #   3. clang: unit and replay tests (the same golden hashes as g++), then the fuzz
@@ -48,6 +50,8 @@ stage "g++: unit and replay tests"
 ctest --preset ci -j "$jobs" -L 'unit|replay'
 stage "g++: end-to-end and OpenGL tests"
 ctest --preset ci -j "$windowed_jobs" -L e2e
+stage "g++: the installed game, its launcher and its Debian package"
+ctest --preset ci -j "$windowed_jobs" -L install
 
 stage "g++ with ASan and UBSan: build"
 build asan-ubsan

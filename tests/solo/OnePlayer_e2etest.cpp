@@ -42,14 +42,6 @@ std::vector<fs::path> replayFiles(const fs::path& scores) {
   return files;
 }
 
-bool waitFor(const fs::path& file, int timeoutMs) {
-  for (int waited = 0; waited <= timeoutMs; waited += 200) {
-    if (fs::exists(file)) return true;
-    sleepMs(200);
-  }
-  return false;
-}
-
 TEST(OnePlayer, EscapeInTheMiddleOfAGameReturnsToTheMenuAndLeavesNoReplay) {
   GameWorkspace workspace;
   GameProcess game(workspace.path());
@@ -83,7 +75,7 @@ TEST(OnePlayer, AGameUntilTheHitEntersTheTableAndItsReplayPlaysBack) {
   sleepMs(1500);
   game.keyUp("d");
   const fs::path table = workspace.scores() / "scores.dat";
-  ASSERT_TRUE(waitFor(table, 180000)) << "the firefly was never hit";
+  ASSERT_TRUE(waitForFile(table, 180000)) << "the firefly was never hit";
   sleepMs(800);
   game.key("space");  // any key leaves the finished game
   sleepMs(1500);
