@@ -50,9 +50,14 @@ TEST(OnePlayer, EscapeInTheMiddleOfAGameReturnsToTheMenuAndLeavesNoReplay) {
   ASSERT_TRUE(game.waitForOutput("FPS: ")) << "the game's frame loop did not start";
   EXPECT_EQ(replayFiles(workspace.scores()).size(), 1u) << "a live game records from its start";
   game.key("Escape");
-  sleepMs(1000);
+  // The scene ends, and its replay goes, on the next frame the game gets to.
+  bool replayGone = false;
+  for (int waited = 0; waited <= 20000 && !replayGone; waited += 200) {
+    replayGone = replayFiles(workspace.scores()).empty();
+    if (!replayGone) sleepMs(200);
+  }
   ASSERT_TRUE(game.running());
-  EXPECT_TRUE(replayFiles(workspace.scores()).empty());
+  EXPECT_TRUE(replayGone);
   game.key("Escape");  // at the main menu: the game ends
   ASSERT_TRUE(game.waitForExit());
   EXPECT_EQ(game.exitStatus(), 0);
