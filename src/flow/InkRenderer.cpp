@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "flow/ScalarGrid.h"
+#include "shell/FramePart.h"
 #include "shell/Random.h"
 
 namespace inkfly {
@@ -69,6 +70,7 @@ void inkColour(float value, float alpha) {
 }
 
 void drawInk(const ScalarGrid& grid, int nx, int ny) {
+  const FramePartScope part(FramePart::kInk);
   advanceInkColours();
 
   // Each cell's value sits at the world point (i, j); smooth shading blends
@@ -91,7 +93,11 @@ void drawInk(const ScalarGrid& grid, int nx, int ny) {
   }
   glEnd();
 
-  // The border frame: four rectangles that do not overlap, so it darkens evenly.
+  drawInkBorder();
+}
+
+void drawInkBorder() {
+  // Four rectangles that do not overlap, so the frame darkens evenly.
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glColor4f(0, 0, 0, 0.25f);

@@ -19,6 +19,11 @@ void advanceInkColours();
 // advanceInkColours() first.
 void drawInk(const ScalarGrid& grid, int nx, int ny);
 
+// Darkens the 20-unit border frame around the play area by a quarter: blends black
+// at alpha 0.25 over it and leaves blending off with the blend function
+// (source alpha, one minus source alpha) set.
+void drawInkBorder();
+
 // Sets the current GL colour for one ink value: value * 20 times the colour of its
 // sign (0.05 is full strength before clamping; 0 is black).
 void inkColour(float value, float alpha);

@@ -8,6 +8,7 @@
 
 #include "flow/InkRenderer.h"
 #include "render/BitmapText.h"
+#include "shell/FramePart.h"
 
 namespace inkfly {
 
@@ -104,6 +105,7 @@ void TextFlow::stamp(const SDL_Surface& surface) {
 }
 
 void TextFlow::advance() {
+  const FramePartScope caption(FramePart::kCaption);
   fade();
 
   renderFailed = false;
@@ -125,6 +127,7 @@ void TextFlow::advance() {
   SDL_UnlockSurface(surface);
   SDL_FreeSurface(surface);
 
+  const FramePartScope flow(FramePart::kFlow);
   solver.stepVelocity();
   solver.stepInk();
 }

@@ -1,0 +1,499 @@
+// Times whole frames of every kind of screen the game shows, with the OpenGL the
+// machine has (Mesa's software renderer under Xvfb, as the end-to-end tests draw):
+//
+//   main menu   the menu loop's frame: the line poured into the text flow, drawn
+//   duel        two fireflies steered by scripts, one circling, one chasing it
+//   one player  20 active balls of every kind, effects about, the firefly circling
+//   replay      a golden replay watched on the high-score screen, from tick 600
+//
+// A frame is the real work of the game's loops: events, update, drawing, swap, with
+// glFinish so that the rasterising counts; the frame loop's pacing sleep is left out.
+// For each scene it prints the median, 99th percentile and maximum of a frame, the
+// share of each part of the frame (marked in the game by FramePartScope), and the
+// operator new calls per frame. Then it draws the same stirred ink by the game's route
+// and by the plain immediate-mode route, interleaved, and prints the ratio.
+//
+//   cmake --preset ci && cmake --build --preset ci --target inkfly_frame_bench -j2
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x768x24"
+//     build/ci/bench/inkfly_frame_bench [frames per scene, default 300]     (one line)
+//
+// The machine's load average is printed before and after: on a shared machine the
+// absolute times move with it, the ratios much less.
+
+#include <GL/gl.h>
+#include <SDL.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "balls/HornBall.h"
+#include "balls/MetalBall.h"
+#include "balls/RocketBall.h"
+#include "balls/Spark.h"
+#include "balls/SpinBall.h"
+#include "balls/VortexBall.h"
+#include "duel/Blast.h"
+#include "duel/DuelMode.h"
+#include "flow/FlowSolver.h"
+#include "flow/InkRenderer.h"
+#include "highscores/HighScoreScreen.h"
+#include "highscores/LocalScoreTable.h"
+#include "menu/MainMenu.h"
+#include "render/TextFlow.h"
+#include "render/Texture.h"
+#include "shell/FrameLoop.h"
+#include "shell/FramePart.h"
+#include "shell/Globals.h"
+#include "shell/Random.h"
+#include "shell/Video.h"
+#include "solo/SoloMode.h"
+#include "support/BallKinds.h"
+#include "support/ReferenceInk.h"
+#include "support/ScriptedController.h"
+#include "support/SteeringScript.h"
+#include "support/StirredFlow.h"
+
+// Every operator new of the program is counted (Mesa, SDL and SDL_ttf allocate with
+// malloc and are not).
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+// g++ sees the free() of what new returned, not that this new is malloc underneath.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace inkfly {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWarmUpFrames = 20;
+constexpr float kFullSteer = 53.333336f;
+constexpr int kReplaySkip = 600;   // ticks played headless before the replay is timed
+constexpr int kMenuKeyEvery = 40;  // frames between the menu's key presses
+
+const char* const kPartNames[kFramePartCount] = {"logic", "flow",    "caption",
+                                                 "ink",   "sprites", "swap"};
+
+// --- Timing the parts of a frame ------------------------------------------------
+
+struct FrameTimes {
+  double part[kFramePartCount] = {};
+  double total() const {
+    double sum = 0;
+    for (double p : part) sum += p;
+    return sum;
+  }
+};
+
+FrameTimes current;
+Clock::time_point mark;
+
+double millisecondsSince(Clock::time_point& from) {
+  const Clock::time_point now = Clock::now();
+  const double ms = std::chrono::duration<double, std::milli>(now - from).count();
+  from = now;
+  return ms;
+}
+
+// At every change of part: what the part queued is rasterised first, so it counts.
+void onPartChange(FramePart left, FramePart) {
+  glFinish();
+  current.part[static_cast<int>(left)] += millisecondsSince(mark);
+}
+
+void startFrame() {
+  glFinish();
+  current = FrameTimes{};
+  currentFramePart = FramePart::kLogic;
+  mark = Clock::now();
+}
+
+FrameTimes endFrame() {
+  enterFramePart(FramePart::kLogic);
+  onPartChange(currentFramePart, FramePart::kLogic);
+  return current;
+}
+
+// One frame of the scenes' loop, as runScene makes it, without the rate line and the
+// pacing sleep.
+FrameTimes sceneFrame(Scene& scene) {
+  startFrame();
+  pumpEvents(scene);
+  scene.update();
+  enterFramePart(FramePart::kSprites);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glLoadIdentity();
+  scene.draw();
+  enterFramePart(FramePart::kSwap);
+  SDL_GL_SwapBuffers();
+  return endFrame();
+}
+
+// One pass of the menu loop.
+FrameTimes menuFrame(Menu& menu) {
+  startFrame();
+  menu.handleEvents();
+  menu.showFrame();
+  return endFrame();
+}
+
+// --- Statistics -----------------------------------------------------------------
+
+struct SceneResult {
+  std::string name;
+  std::vector<double> totals;
+  double parts[kFramePartCount] = {};
+  double allocationsPerFrame = 0;
+  long mostAllocations = 0;
+  std::string note;
+};
+
+double percentile(std::vector<double> values, double p) {
+  std::sort(values.begin(), values.end());
+  const auto rank = static_cast<std::size_t>(std::ceil(p * values.size()));
+  return values[std::max<std::size_t>(rank, 1) - 1];
+}
+
+// Runs `frame` for warm-up and then `frames` timed frames; `prepare` runs untimed
+// before each. Stops early, with a note, if `frame` returns false for `more`.
+SceneResult measure(
+    const std::string& name, int frames, const std::function<void()>& prepare,
+    const std::function<FrameTimes()>& frame,
+    const std::function<bool()>& more = [] { return true; }) {
+  SceneResult result{name, {}, {}, 0, 0, {}};
+  for (int n = 0; n < kWarmUpFrames && more(); ++n) {
+    prepare();
+    frame();
+  }
+  long allAllocations = 0;
+  for (int n = 0; n < frames; ++n) {
+    if (!more()) {
+      result.note = "ended after " + std::to_string(n) + " frames";
+      break;
+    }
+    prepare();
+    const long before = allocations.load();
+    const FrameTimes times = frame();
+    const long made = allocations.load() - before;
+    allAllocations += made;
+    result.mostAllocations = std::max(result.mostAllocations, made);
+    result.totals.push_back(times.total());
+    for (int p = 0; p < kFramePartCount; ++p) result.parts[p] += times.part[p];
+  }
+  if (!result.totals.empty()) {
+    result.allocationsPerFrame = static_cast<double>(allAllocations) / result.totals.size();
+  }
+  return result;
+}
+
+void printTable(const std::vector<SceneResult>& results) {
+  std::printf("\n%-11s %6s %8s %8s %8s |", "scene", "frames", "median", "p99", "max");
+  for (const char* part : kPartNames) std::printf(" %7s", part);
+  std::printf(" | %9s\n", "new/frame");
+  for (const SceneResult& r : results) {
+    if (r.totals.empty()) {
+      std::printf("%-11s no frames %s\n", r.name.c_str(), r.note.c_str());
+      continue;
+    }
+    double sum = 0;
+    for (double part : r.parts) sum += part;
+    std::printf("%-11s %6zu %6.1fms %6.1fms %6.1fms |", r.name.c_str(), r.totals.size(),
+                percentile(r.totals, 0.5), percentile(r.totals, 0.99), percentile(r.totals, 1.0));
+    for (double part : r.parts) std::printf(" %6.1f%%", 100 * part / sum);
+    std::printf(" | %5.1f (max %ld) %s\n", r.allocationsPerFrame, r.mostAllocations,
+                r.note.c_str());
+  }
+  std::printf(
+      "(p99: the 99th percentile of a frame's work; parts: shares of all timed "
+      "frames' time)\n");
+}
+
+std::string loadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+// --- The scenes -----------------------------------------------------------------
+
+void pushKey(SDLKey key) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = key;
+  SDL_PushEvent(&event);
+}
+
+SceneResult mainMenu(int frames) {
+  std::unique_ptr<Menu> menu = buildMainMenu(textFlow);
+  // A player looking through the entries: down to Quit and back up, a key every
+  // kMenuKeyEvery frames, never activating one.
+  int frame = 0;
+  auto prepare = [&] {
+    if (frame % kMenuKeyEvery == kMenuKeyEvery - 1) {
+      pushKey((frame / kMenuKeyEvery) % 8 < 4 ? SDLK_DOWN : SDLK_UP);
+    }
+    ++frame;
+  };
+  SceneResult result = measure("main menu", frames, prepare, [&] { return menuFrame(*menu); });
+  textFlow->clear();
+  return result;
+}
+
+SceneResult duel(int frames) {
+  std::unique_ptr<DuelMode> scene;
+  auto start = [&] {
+    scene = std::make_unique<DuelMode>(
+        std::make_unique<test::ScriptedController>([](int poll) {
+          const float a = poll * 0.05f;
+          return Steering{std::cos(a) * kFullSteer, std::sin(a) * kFullSteer};
+        }),
+        std::make_unique<test::ScriptedController>([&scene](int) {
+          const float dx = scene->redFirefly.x - scene->blueFirefly.x;
+          const float dy = scene->redFirefly.y - scene->blueFirefly.y;
+          const float l = std::sqrt(dx * dx + dy * dy);
+          if (l == 0.0f) return Steering{};
+          return Steering{dx / l * kFullSteer, dy / l * kFullSteer};
+        }));
+  };
+  start();
+  int duels = 1;
+  auto prepare = [&] {
+    if (!quitRequested) return;
+    quitRequested = false;  // a side has lost: the next duel begins
+    start();
+    ++duels;
+  };
+  SceneResult result = measure("duel", frames, prepare, [&] { return sceneFrame(*scene); });
+  if (duels > 1) result.note = std::to_string(duels) + " duels";
+  return result;
+}
+
+// Keeps 20 active balls on the field (4 metal, 4 spin, 3 rocket, 3 horn, 2 vortex and
+// two spark pairs) and at least two effects: those destroyed are replaced, at points
+// that move round the play area.
+class CrowdedField {
+ public:
+  explicit CrowdedField(SoloMode& scene) : scene_(scene) {}
+
+  void topUp() {
+    int count[6] = {};
+    for (const auto& ball : scene_.balls) {
+      const std::string kind = test::kindOf(*ball);
+      for (int k = 0; k < 6; ++k) count[k] += kind == kKinds[k];
+    }
+    for (int k = 0; k < 5; ++k) {
+      for (; count[k] < kWanted[k]; ++count[k]) add(make(k));
+    }
+    for (; count[5] + 2 <= kWanted[5]; count[5] += 2) {
+      const Point a = nextPoint(), b = nextPoint();
+      auto [first, second] = Spark::makePair(a.x, a.y, b.x, b.y);
+      add(std::move(first));
+      add(std::move(second));
+    }
+    while (scene_.effects.size() < 2) {
+      const Point p = nextPoint();
+      scene_.effects.push_back(
+          std::make_unique<Blast>(p.x, p.y, -1.0f, 0.5f, 3.0f, 120.0f, 1.0f, 1.0f, 1.0f));
+    }
+  }
+
+ private:
+  struct Point {
+    float x, y;
+  };
+  static constexpr const char* kKinds[6] = {"metal", "spin", "rocket", "horn", "vortex", "spark"};
+  static constexpr int kWanted[6] = {4, 4, 3, 3, 2, 4};
+
+  Point nextPoint() {
+    ++placed_;
+    return {30.0f + static_cast<float>((placed_ * 67) % 240),
+            30.0f + static_cast<float>((placed_ * 41) % 165)};
+  }
+  std::unique_ptr<Ball> make(int kind) {
+    const Point p = nextPoint();
+    switch (kind) {
+      case 0:
+        return std::make_unique<MetalBall>(p.x, p.y, 1.0f);
+      case 1:
+        return std::make_unique<SpinBall>(p.x, p.y);
+      case 2:
+        return std::make_unique<RocketBall>(p.x, p.y);
+      case 3:
+        return std::make_unique<HornBall>(p.x, p.y);
+      default:
+        return std::make_unique<VortexBall>(p.x, p.y);
+    }
+  }
+  void add(std::unique_ptr<Ball> ball) {
+    ball->delay = 0.0f;
+    scene_.balls.push_back(std::move(ball));
+  }
+
+  SoloMode& scene_;
+  int placed_ = 0;
+};
+
+SceneResult onePlayer(int frames) {
+  auto scene = std::make_unique<SoloMode>(
+      std::make_unique<test::SteeringScript>([](int tick) {
+        const float a = tick * 0.04f;
+        return Steering{std::cos(a) * kFullSteer, std::sin(a) * kFullSteer};
+      }),
+      4242u);
+  scene->level.reset();    // no waves: the field is kept full below
+  scene->hitTimer = 1e9f;  // the firefly is never hit
+  CrowdedField field(*scene);
+  SceneResult result = measure(
+      "one player", frames, [&] { field.topUp(); }, [&] { return sceneFrame(*scene); });
+  scene.reset();
+  quitRequested = false;
+  return result;
+}
+
+SceneResult replay(int frames) {
+  HighScoreScreen screen;
+  pushKey(SDLK_RETURN);  // watch the best entry
+  pumpEvents(screen);
+  if (!screen.playback) return {"replay", {}, {}, 0, 0, "no replay started"};
+  auto& game = static_cast<SoloMode&>(*screen.playback);
+  for (int n = 0; n < kReplaySkip; ++n) {
+    game.update();
+    game.consumeDrawRandoms();  // the draws a shown frame makes
+  }
+  SceneResult result = measure(
+      "replay", frames, [] {}, [&] { return sceneFrame(screen); },
+      [&] { return screen.playback != nullptr; });
+  quitRequested = false;
+  return result;
+}
+
+// The game's ink route against the plain one on the same stirred field, frame for
+// frame in turn.
+void compareInkRoutes(int frames) {
+  FlowSolver flow(300, 225, 0, 0, 300, 225, 0, 0);
+  for (int n = 0; n < 150; ++n) {
+    test::stirredStep(
+        n, [&](float x, float y, float fx, float fy) { flow.stir(x, y, fx, fy); },
+        [&](float x, float y, float amount) { flow.ink.addAt(x, y, amount); });
+    flow.stepVelocity();
+    flow.stepInk();
+  }
+  std::vector<double> game, plain;
+  for (int n = 0; n < frames + kWarmUpFrames; ++n) {
+    for (bool gameRoute : {true, false}) {
+      glFinish();
+      Clock::time_point start = Clock::now();
+      glClear(GL_COLOR_BUFFER_BIT);
+      if (gameRoute) {
+        drawInk(flow.ink, 300, 225);
+      } else {
+        test::drawInkImmediate(flow.ink, 300, 225);
+      }
+      glFinish();
+      const double ms = millisecondsSince(start);
+      if (n >= kWarmUpFrames) (gameRoute ? game : plain).push_back(ms);
+    }
+  }
+  const double g = percentile(game, 0.5), p = percentile(plain, 0.5);
+  std::printf("\nink of the stirred field, %d frames each, in turn (median):\n", frames);
+  std::printf("  drawInk                 %6.2f ms\n", g);
+  std::printf("  immediate-mode quads    %6.2f ms\n", p);
+  std::printf("  drawInk / immediate     %6.3f\n", g / p);
+}
+
+// A working directory like the game's: media/ from the repository, and scores/ with
+// one golden replay in the table.
+class Workspace {
+ public:
+  Workspace() {
+    char pattern[] = "/tmp/inkfly-frame-bench-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+      std::perror("mkdtemp");
+      std::exit(1);
+    }
+    path_ = pattern;
+    previous_ = fs::current_path();
+    const fs::path source = INKFLY_SOURCE_DIR;
+    fs::create_directory_symlink(source / "media", path_ / "media");
+    fs::create_directory(path_ / "scores");
+    fs::copy_file(source / "tests/replays/replay-1004.dat", path_ / "scores/replay-1004.dat");
+    fs::current_path(path_);
+    LocalScoreTable table;
+    table.insert({760, "golden", 0, 1004u});
+  }
+  ~Workspace() {
+    fs::current_path(previous_);
+    fs::remove_all(path_);  // the media link goes, not what it points to
+  }
+
+ private:
+  fs::path path_, previous_;
+};
+
+}  // namespace
+}  // namespace inkfly
+
+int main(int argc, char** argv) {
+  using namespace inkfly;
+  const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
+  if (std::getenv("DISPLAY") == nullptr) {
+    std::printf("DISPLAY is not set: run under xvfb-run (see the top of FrameBench.cpp)\n");
+    return 1;
+  }
+  Workspace workspace;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+    std::printf("SDL_Init failed: %s\n", SDL_GetError());
+    return 1;
+  }
+  setVideoMode();
+  const GLubyte* renderer = glGetString(GL_RENDERER);
+  std::printf("%d x %d, %s; %d frames per scene; load average %s\n", screenWidth, screenHeight,
+              renderer ? reinterpret_cast<const char*>(renderer) : "?", frames,
+              loadAverage().c_str());
+  textFlow = new TextFlow;
+  inkfly::srand(static_cast<std::uint32_t>(std::time(nullptr)));
+  framePartHook = onPartChange;
+
+  std::vector<SceneResult> results;
+  results.push_back(mainMenu(frames));
+  results.push_back(duel(frames));
+  results.push_back(onePlayer(frames));
+  results.push_back(replay(frames));
+  printTable(results);
+  framePartHook = nullptr;
+  compareInkRoutes(frames / 3 + 1);
+  std::printf("\nload average after: %s\n", loadAverage().c_str());
+
+  delete textFlow;
+  textFlow = nullptr;
+  SDL_Quit();
+  return 0;
+}
