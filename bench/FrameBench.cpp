@@ -15,7 +15,8 @@
 //
 //   cmake --preset ci && cmake --build --preset ci --target inkfly_frame_bench -j2
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x768x24"
-//     build/ci/bench/inkfly_frame_bench [frames per scene, default 300]     (one line)
+//     build/ci/bench/inkfly_frame_bench [frames per scene, default 300] [scenes]
+// (one line; scenes by name: menu duel solo replay ink, all by default)
 //
 // The machine's load average is printed before and after: on a shared machine the
 // absolute times move with it, the ratios much less.
@@ -31,6 +32,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -93,6 +95,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kWarmUpFrames = 20;
 constexpr float kFullSteer = 53.333336f;
+constexpr float kGentleSteer = 8.0f;
 constexpr int kReplaySkip = 600;   // ticks played headless before the replay is timed
 constexpr int kMenuKeyEvery = 40;  // frames between the menu's key presses
 
@@ -168,8 +171,7 @@ struct SceneResult {
   std::string name;
   std::vector<double> totals;
   double parts[kFramePartCount] = {};
-  double allocationsPerFrame = 0;
-  long mostAllocations = 0;
+  std::vector<double> allocations;  // operator new calls of each frame
   std::string note;
 };
 
@@ -185,12 +187,11 @@ SceneResult measure(
     const std::string& name, int frames, const std::function<void()>& prepare,
     const std::function<FrameTimes()>& frame,
     const std::function<bool()>& more = [] { return true; }) {
-  SceneResult result{name, {}, {}, 0, 0, {}};
+  SceneResult result{name, {}, {}, {}, {}};
   for (int n = 0; n < kWarmUpFrames && more(); ++n) {
     prepare();
     frame();
   }
-  long allAllocations = 0;
   for (int n = 0; n < frames; ++n) {
     if (!more()) {
       result.note = "ended after " + std::to_string(n) + " frames";
@@ -200,13 +201,9 @@ SceneResult measure(
     const long before = allocations.load();
     const FrameTimes times = frame();
     const long made = allocations.load() - before;
-    allAllocations += made;
-    result.mostAllocations = std::max(result.mostAllocations, made);
+    result.allocations.push_back(static_cast<double>(made));
     result.totals.push_back(times.total());
     for (int p = 0; p < kFramePartCount; ++p) result.parts[p] += times.part[p];
-  }
-  if (!result.totals.empty()) {
-    result.allocationsPerFrame = static_cast<double>(allAllocations) / result.totals.size();
   }
   return result;
 }
@@ -214,7 +211,7 @@ SceneResult measure(
 void printTable(const std::vector<SceneResult>& results) {
   std::printf("\n%-11s %6s %8s %8s %8s |", "scene", "frames", "median", "p99", "max");
   for (const char* part : kPartNames) std::printf(" %7s", part);
-  std::printf(" | %9s\n", "new/frame");
+  std::printf(" | %11s\n", "new: median max");
   for (const SceneResult& r : results) {
     if (r.totals.empty()) {
       std::printf("%-11s no frames %s\n", r.name.c_str(), r.note.c_str());
@@ -225,8 +222,8 @@ void printTable(const std::vector<SceneResult>& results) {
     std::printf("%-11s %6zu %6.1fms %6.1fms %6.1fms |", r.name.c_str(), r.totals.size(),
                 percentile(r.totals, 0.5), percentile(r.totals, 0.99), percentile(r.totals, 1.0));
     for (double part : r.parts) std::printf(" %6.1f%%", 100 * part / sum);
-    std::printf(" | %5.1f (max %ld) %s\n", r.allocationsPerFrame, r.mostAllocations,
-                r.note.c_str());
+    std::printf(" | %4.0f %6.0f  %s\n", percentile(r.allocations, 0.5),
+                percentile(r.allocations, 1.0), r.note.c_str());
   }
   std::printf(
       "(p99: the 99th percentile of a frame's work; parts: shares of all timed "
@@ -296,9 +293,9 @@ SceneResult duel(int frames) {
   return result;
 }
 
-// Keeps 20 active balls on the field (4 metal, 4 spin, 3 rocket, 3 horn, 2 vortex and
-// two spark pairs) and at least two effects: those destroyed are replaced, at points
-// that move round the play area.
+// Keeps 20 balls on the field (4 metal, 4 spin, 3 rocket, 3 horn, 2 vortex and two
+// spark pairs): those destroyed are replaced the way the levels release balls, at a
+// picked spawn point marked by its ring of ink, but active at once.
 class CrowdedField {
  public:
   explicit CrowdedField(SoloMode& scene) : scene_(scene) {}
@@ -309,70 +306,52 @@ class CrowdedField {
       const std::string kind = test::kindOf(*ball);
       for (int k = 0; k < 6; ++k) count[k] += kind == kKinds[k];
     }
-    for (int k = 0; k < 5; ++k) {
-      for (; count[k] < kWanted[k]; ++count[k]) add(make(k));
+    for (; count[0] < kWanted[0]; ++count[0], ++spawned) scene_.spawnMetalBall(1.0f);
+    for (; count[1] < kWanted[1]; ++count[1], ++spawned) scene_.spawnSpinBall(1.0f);
+    for (; count[2] < kWanted[2]; ++count[2], ++spawned) scene_.spawnRocketBall(1.0f);
+    for (; count[3] < kWanted[3]; ++count[3], ++spawned) scene_.spawnHornBall(1.0f);
+    for (; count[4] < kWanted[4]; ++count[4], ++spawned) scene_.spawnVortexBall(1.0f);
+    for (; count[5] + 2 <= kWanted[5]; count[5] += 2, spawned += 2) {
+      const Vector2 p = scene_.pickSpawnPoint();
+      scene_.spawnSparkPair(p.x, p.y);
     }
-    for (; count[5] + 2 <= kWanted[5]; count[5] += 2) {
-      const Point a = nextPoint(), b = nextPoint();
-      auto [first, second] = Spark::makePair(a.x, a.y, b.x, b.y);
-      add(std::move(first));
-      add(std::move(second));
-    }
-    while (scene_.effects.size() < 2) {
-      const Point p = nextPoint();
-      scene_.effects.push_back(
-          std::make_unique<Blast>(p.x, p.y, -1.0f, 0.5f, 3.0f, 120.0f, 1.0f, 1.0f, 1.0f));
-    }
+    // Active at once, so that all 20 move, pour and are drawn.
+    for (const auto& ball : scene_.balls) ball->delay = 0.0f;
   }
 
+  int spawned = 0;
+
  private:
-  struct Point {
-    float x, y;
-  };
   static constexpr const char* kKinds[6] = {"metal", "spin", "rocket", "horn", "vortex", "spark"};
   static constexpr int kWanted[6] = {4, 4, 3, 3, 2, 4};
 
-  Point nextPoint() {
-    ++placed_;
-    return {30.0f + static_cast<float>((placed_ * 67) % 240),
-            30.0f + static_cast<float>((placed_ * 41) % 165)};
-  }
-  std::unique_ptr<Ball> make(int kind) {
-    const Point p = nextPoint();
-    switch (kind) {
-      case 0:
-        return std::make_unique<MetalBall>(p.x, p.y, 1.0f);
-      case 1:
-        return std::make_unique<SpinBall>(p.x, p.y);
-      case 2:
-        return std::make_unique<RocketBall>(p.x, p.y);
-      case 3:
-        return std::make_unique<HornBall>(p.x, p.y);
-      default:
-        return std::make_unique<VortexBall>(p.x, p.y);
-    }
-  }
-  void add(std::unique_ptr<Ball> ball) {
-    ball->delay = 0.0f;
-    scene_.balls.push_back(std::move(ball));
-  }
-
   SoloMode& scene_;
-  int placed_ = 0;
 };
 
 SceneResult onePlayer(int frames) {
   auto scene = std::make_unique<SoloMode>(
       std::make_unique<test::SteeringScript>([](int tick) {
         const float a = tick * 0.04f;
-        return Steering{std::cos(a) * kFullSteer, std::sin(a) * kFullSteer};
+        return Steering{std::cos(a) * kGentleSteer, std::sin(a) * kGentleSteer};
       }),
       4242u);
   scene->level.reset();    // no waves: the field is kept full below
+  scene->effects.clear();  // nor the start ring's ink
   scene->hitTimer = 1e9f;  // the firefly is never hit
   CrowdedField field(*scene);
-  SceneResult result = measure(
-      "one player", frames, [&] { field.topUp(); }, [&] { return sceneFrame(*scene); });
+  int active = 0, effects = 0, shown = 0;
+  auto prepare = [&] {
+    field.topUp();
+    for (const auto& ball : scene->balls) active += ball->isActive();
+    effects += static_cast<int>(scene->effects.size());
+    ++shown;
+  };
+  SceneResult result = measure("one player", frames, prepare, [&] { return sceneFrame(*scene); });
+  char note[120];
+  std::snprintf(note, sizeof note, "%.1f balls active, %.1f effects; %d balls spawned",
+                static_cast<double>(active) / shown, static_cast<double>(effects) / shown,
+                field.spawned);
+  result.note = note;
   scene.reset();
   quitRequested = false;
   return result;
@@ -382,7 +361,7 @@ SceneResult replay(int frames) {
   HighScoreScreen screen;
   pushKey(SDLK_RETURN);  // watch the best entry
   pumpEvents(screen);
-  if (!screen.playback) return {"replay", {}, {}, 0, 0, "no replay started"};
+  if (!screen.playback) return {"replay", {}, {}, {}, "no replay started"};
   auto& game = static_cast<SoloMode&>(*screen.playback);
   for (int n = 0; n < kReplaySkip; ++n) {
     game.update();
@@ -482,14 +461,22 @@ int main(int argc, char** argv) {
   inkfly::srand(static_cast<std::uint32_t>(std::time(nullptr)));
   framePartHook = onPartChange;
 
+  // Any further arguments pick scenes by name: menu, duel, solo, replay, ink.
+  auto wanted = [&](const char* name) {
+    if (argc <= 2) return true;
+    for (int n = 2; n < argc; ++n) {
+      if (std::strcmp(argv[n], name) == 0) return true;
+    }
+    return false;
+  };
   std::vector<SceneResult> results;
-  results.push_back(mainMenu(frames));
-  results.push_back(duel(frames));
-  results.push_back(onePlayer(frames));
-  results.push_back(replay(frames));
-  printTable(results);
+  if (wanted("menu")) results.push_back(mainMenu(frames));
+  if (wanted("duel")) results.push_back(duel(frames));
+  if (wanted("solo")) results.push_back(onePlayer(frames));
+  if (wanted("replay")) results.push_back(replay(frames));
+  if (!results.empty()) printTable(results);
   framePartHook = nullptr;
-  compareInkRoutes(frames / 3 + 1);
+  if (wanted("ink")) compareInkRoutes(frames / 3 + 1);
   std::printf("\nload average after: %s\n", loadAverage().c_str());
 
   delete textFlow;
