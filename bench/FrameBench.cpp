@@ -9,9 +9,10 @@
 // A frame is the real work of the game's loops: events, update, drawing, swap, with
 // glFinish so that the rasterising counts; the frame loop's pacing sleep is left out.
 // For each scene it prints the median, 99th percentile and maximum of a frame, the
-// share of each part of the frame (marked in the game by FramePartScope), and the
-// operator new calls per frame. Then it draws the same stirred ink by the game's route
-// and by the plain immediate-mode route, interleaved, and prints the ratio.
+// share of each part of the frame (marked in the game by FramePartScope, timed in
+// frames of their own in between), and the operator new calls per frame. Then it
+// draws the same stirred ink by the game's route and by the plain immediate-mode
+// route, in turn, and prints the ratio.
 //
 //   cmake --preset ci && cmake --build --preset ci --target inkfly_frame_bench -j2
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x768x24"
@@ -102,9 +103,16 @@ constexpr int kMenuKeyEvery = 40;  // frames between the menu's key presses
 const char* const kPartNames[kFramePartCount] = {"logic", "flow",    "caption",
                                                  "ink",   "sprites", "swap"};
 
-// --- Timing the parts of a frame ------------------------------------------------
+// --- Timing a frame ----------------------------------------------------------------
+//
+// A scene's frames are timed two ways, in turn. A whole frame runs as in the game, GL
+// finished once after the swap, and gives the frame's time. A frame by parts
+// finishes GL at every change of part (FramePartScope), so that each part's
+// rasterising counts to it, and gives the shares. Its extra finishes cost something
+// (llvmpipe writes the screen out and reads it back between parts), so its times are
+// printed apart, not taken for the frame's.
 
-struct FrameTimes {
+struct PartTimes {
   double part[kFramePartCount] = {};
   double total() const {
     double sum = 0;
@@ -113,7 +121,7 @@ struct FrameTimes {
   }
 };
 
-FrameTimes current;
+PartTimes current;
 Clock::time_point mark;
 
 double millisecondsSince(Clock::time_point& from) {
@@ -123,29 +131,34 @@ double millisecondsSince(Clock::time_point& from) {
   return ms;
 }
 
-// At every change of part: what the part queued is rasterised first, so it counts.
 void onPartChange(FramePart left, FramePart) {
   glFinish();
   current.part[static_cast<int>(left)] += millisecondsSince(mark);
 }
 
-void startFrame() {
+double timeWholeFrame(const std::function<void()>& frame) {
   glFinish();
-  current = FrameTimes{};
-  currentFramePart = FramePart::kLogic;
-  mark = Clock::now();
+  Clock::time_point start = Clock::now();
+  frame();
+  glFinish();
+  return millisecondsSince(start);
 }
 
-FrameTimes endFrame() {
-  enterFramePart(FramePart::kLogic);
-  onPartChange(currentFramePart, FramePart::kLogic);
+PartTimes timeFrameByParts(const std::function<void()>& frame) {
+  glFinish();
+  current = PartTimes{};
+  currentFramePart = FramePart::kLogic;
+  framePartHook = onPartChange;
+  mark = Clock::now();
+  frame();
+  onPartChange(currentFramePart, FramePart::kLogic);  // up to the end of the frame
+  framePartHook = nullptr;
   return current;
 }
 
-// One frame of the scenes' loop, as runScene makes it, without the rate line and the
+// One frame of the scenes' loop as runScene makes it, without the rate line and the
 // pacing sleep.
-FrameTimes sceneFrame(Scene& scene) {
-  startFrame();
+void sceneFrame(Scene& scene) {
   pumpEvents(scene);
   scene.update();
   enterFramePart(FramePart::kSprites);
@@ -154,24 +167,23 @@ FrameTimes sceneFrame(Scene& scene) {
   scene.draw();
   enterFramePart(FramePart::kSwap);
   SDL_GL_SwapBuffers();
-  return endFrame();
+  enterFramePart(FramePart::kLogic);
 }
 
 // One pass of the menu loop.
-FrameTimes menuFrame(Menu& menu) {
-  startFrame();
+void menuFrame(Menu& menu) {
   menu.handleEvents();
   menu.showFrame();
-  return endFrame();
 }
 
 // --- Statistics -----------------------------------------------------------------
 
 struct SceneResult {
   std::string name;
-  std::vector<double> totals;
+  std::vector<double> totals;       // whole frames
+  std::vector<double> allocations;  // operator new calls in each whole frame
   double parts[kFramePartCount] = {};
-  std::vector<double> allocations;  // operator new calls of each frame
+  std::vector<double> byParts;  // totals of the frames timed by parts
   std::string note;
 };
 
@@ -181,13 +193,14 @@ double percentile(std::vector<double> values, double p) {
   return values[std::max<std::size_t>(rank, 1) - 1];
 }
 
-// Runs `frame` for warm-up and then `frames` timed frames; `prepare` runs untimed
-// before each. Stops early, with a note, if `frame` returns false for `more`.
+// Runs `frame` for warm-up, then `frames` whole frames each followed by one timed by
+// parts; `prepare` runs untimed before every frame. Stops early, with a note, once
+// `more` returns false.
 SceneResult measure(
     const std::string& name, int frames, const std::function<void()>& prepare,
-    const std::function<FrameTimes()>& frame,
-    const std::function<bool()>& more = [] { return true; }) {
-  SceneResult result{name, {}, {}, {}, {}};
+    const std::function<void()>& frame, const std::function<bool()>& more = [] { return true; }) {
+  SceneResult result;
+  result.name = name;
   for (int n = 0; n < kWarmUpFrames && more(); ++n) {
     prepare();
     frame();
@@ -199,11 +212,13 @@ SceneResult measure(
     }
     prepare();
     const long before = allocations.load();
-    const FrameTimes times = frame();
-    const long made = allocations.load() - before;
-    result.allocations.push_back(static_cast<double>(made));
-    result.totals.push_back(times.total());
-    for (int p = 0; p < kFramePartCount; ++p) result.parts[p] += times.part[p];
+    result.totals.push_back(timeWholeFrame(frame));
+    result.allocations.push_back(static_cast<double>(allocations.load() - before));
+    if (!more()) continue;
+    prepare();
+    const PartTimes parts = timeFrameByParts(frame);
+    for (int p = 0; p < kFramePartCount; ++p) result.parts[p] += parts.part[p];
+    result.byParts.push_back(parts.total());
   }
   return result;
 }
@@ -211,10 +226,10 @@ SceneResult measure(
 void printTable(const std::vector<SceneResult>& results) {
   std::printf("\n%-11s %6s %8s %8s %8s |", "scene", "frames", "median", "p99", "max");
   for (const char* part : kPartNames) std::printf(" %7s", part);
-  std::printf(" | %11s\n", "new: median max");
+  std::printf(" | %8s | %s\n", "by parts", "new: median max");
   for (const SceneResult& r : results) {
-    if (r.totals.empty()) {
-      std::printf("%-11s no frames %s\n", r.name.c_str(), r.note.c_str());
+    if (r.totals.empty() || r.byParts.empty()) {
+      std::printf("%-11s too few frames %s\n", r.name.c_str(), r.note.c_str());
       continue;
     }
     double sum = 0;
@@ -222,12 +237,15 @@ void printTable(const std::vector<SceneResult>& results) {
     std::printf("%-11s %6zu %6.1fms %6.1fms %6.1fms |", r.name.c_str(), r.totals.size(),
                 percentile(r.totals, 0.5), percentile(r.totals, 0.99), percentile(r.totals, 1.0));
     for (double part : r.parts) std::printf(" %6.1f%%", 100 * part / sum);
-    std::printf(" | %4.0f %6.0f  %s\n", percentile(r.allocations, 0.5),
-                percentile(r.allocations, 1.0), r.note.c_str());
+    std::printf(" | %6.1fms | %4.0f %6.0f  %s\n", percentile(r.byParts, 0.5),
+                percentile(r.allocations, 0.5), percentile(r.allocations, 1.0), r.note.c_str());
   }
   std::printf(
-      "(p99: the 99th percentile of a frame's work; parts: shares of all timed "
-      "frames' time)\n");
+      "median, p99 (99th percentile), max: a whole frame's work, GL finished after the swap.\n"
+      "Parts: shares of the time of the frames timed by parts (their median: by parts),\n"
+      "each part with its own rasterising; logic holds the menu's screen clear, sprites\n"
+      "the scenes'. new: operator new calls in a whole frame, llvmpipe's shader compiler\n"
+      "(LLVM) included.\n");
 }
 
 std::string loadAverage() {
@@ -259,7 +277,7 @@ SceneResult mainMenu(int frames) {
     }
     ++frame;
   };
-  SceneResult result = measure("main menu", frames, prepare, [&] { return menuFrame(*menu); });
+  SceneResult result = measure("main menu", frames, prepare, [&] { menuFrame(*menu); });
   textFlow->clear();
   return result;
 }
@@ -288,7 +306,7 @@ SceneResult duel(int frames) {
     start();
     ++duels;
   };
-  SceneResult result = measure("duel", frames, prepare, [&] { return sceneFrame(*scene); });
+  SceneResult result = measure("duel", frames, prepare, [&] { sceneFrame(*scene); });
   if (duels > 1) result.note = std::to_string(duels) + " duels";
   return result;
 }
@@ -346,7 +364,7 @@ SceneResult onePlayer(int frames) {
     effects += static_cast<int>(scene->effects.size());
     ++shown;
   };
-  SceneResult result = measure("one player", frames, prepare, [&] { return sceneFrame(*scene); });
+  SceneResult result = measure("one player", frames, prepare, [&] { sceneFrame(*scene); });
   char note[120];
   std::snprintf(note, sizeof note, "%.1f balls active, %.1f effects; %d balls spawned",
                 static_cast<double>(active) / shown, static_cast<double>(effects) / shown,
@@ -361,14 +379,19 @@ SceneResult replay(int frames) {
   HighScoreScreen screen;
   pushKey(SDLK_RETURN);  // watch the best entry
   pumpEvents(screen);
-  if (!screen.playback) return {"replay", {}, {}, {}, "no replay started"};
+  if (!screen.playback) {
+    SceneResult none;
+    none.name = "replay";
+    none.note = "no replay started";
+    return none;
+  }
   auto& game = static_cast<SoloMode&>(*screen.playback);
   for (int n = 0; n < kReplaySkip; ++n) {
     game.update();
     game.consumeDrawRandoms();  // the draws a shown frame makes
   }
   SceneResult result = measure(
-      "replay", frames, [] {}, [&] { return sceneFrame(screen); },
+      "replay", frames, [] {}, [&] { sceneFrame(screen); },
       [&] { return screen.playback != nullptr; });
   quitRequested = false;
   return result;
@@ -459,7 +482,6 @@ int main(int argc, char** argv) {
               loadAverage().c_str());
   textFlow = new TextFlow;
   inkfly::srand(static_cast<std::uint32_t>(std::time(nullptr)));
-  framePartHook = onPartChange;
 
   // Any further arguments pick scenes by name: menu, duel, solo, replay, ink.
   auto wanted = [&](const char* name) {
@@ -475,7 +497,6 @@ int main(int argc, char** argv) {
   if (wanted("solo")) results.push_back(onePlayer(frames));
   if (wanted("replay")) results.push_back(replay(frames));
   if (!results.empty()) printTable(results);
-  framePartHook = nullptr;
   if (wanted("ink")) compareInkRoutes(frames / 3 + 1);
   std::printf("\nload average after: %s\n", loadAverage().c_str());
 
