@@ -4,6 +4,7 @@
 //   main menu   the menu loop's frame: the line poured into the text flow, drawn
 //   duel        two fireflies steered by scripts, one circling, one chasing it
 //   one player  20 active balls of every kind, effects about, the firefly circling
+//               (a fresh game every 150 frames)
 //   replay      a golden replay watched on the high-score screen, from tick 600
 //
 // A frame is the real work of the game's loops: events, update, drawing, swap, with
@@ -31,6 +32,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -346,30 +348,48 @@ class CrowdedField {
   SoloMode& scene_;
 };
 
-SceneResult onePlayer(int frames) {
+// A fresh game every kFreshGameEvery frames: the player's ink and the reward rings of
+// the kills spread over the field, and a long run ends in a chain of kills that no
+// game keeps up (hundreds of balls a minute).
+constexpr int kFreshGameEvery = 150;
+
+std::unique_ptr<SoloMode> freshCrowdedGame(std::uint32_t seed) {
   auto scene = std::make_unique<SoloMode>(
       std::make_unique<test::SteeringScript>([](int tick) {
         const float a = tick * 0.04f;
         return Steering{std::cos(a) * kGentleSteer, std::sin(a) * kGentleSteer};
       }),
-      4242u);
-  scene->level.reset();    // no waves: the field is kept full below
+      seed);
+  scene->level.reset();    // no waves: the field is kept full instead
   scene->effects.clear();  // nor the start ring's ink
   scene->hitTimer = 1e9f;  // the firefly is never hit
-  CrowdedField field(*scene);
-  int active = 0, effects = 0, shown = 0;
+  return scene;
+}
+
+SceneResult onePlayer(int frames) {
+  std::unique_ptr<SoloMode> scene;
+  std::unique_ptr<CrowdedField> field;
+  int active = 0, effects = 0, shown = 0, spawned = 0, games = 0;
   auto prepare = [&] {
-    field.topUp();
+    if (shown % kFreshGameEvery == 0) {
+      if (field) spawned += field->spawned;
+      field.reset();
+      scene = freshCrowdedGame(4242u + games++);
+      field = std::make_unique<CrowdedField>(*scene);
+    }
+    field->topUp();
     for (const auto& ball : scene->balls) active += ball->isActive();
     effects += static_cast<int>(scene->effects.size());
     ++shown;
   };
   SceneResult result = measure("one player", frames, prepare, [&] { sceneFrame(*scene); });
+  spawned += field->spawned;
   char note[120];
-  std::snprintf(note, sizeof note, "%.1f balls active, %.1f effects; %d balls spawned",
-                static_cast<double>(active) / shown, static_cast<double>(effects) / shown,
-                field.spawned);
+  std::snprintf(note, sizeof note, "%.1f balls active, %.1f effects; %d balls in %d games",
+                static_cast<double>(active) / shown, static_cast<double>(effects) / shown, spawned,
+                games);
   result.note = note;
+  field.reset();
   scene.reset();
   quitRequested = false;
   return result;
