@@ -90,9 +90,9 @@ std::uint8_t colourByte(float c) {
 // quad with linear filtering: texel centres sit on the world points (i, j), so each
 // pixel blends its four nearest cells, as the shaded quads of the grid would (which
 // blend along each quad's diagonal instead). On the software renderer this is about
-// twenty times faster than 67,000 quads: the time goes on rasterising, not on the
-// calls. The texture holds the grid transposed, a column of cells per texel row, so
-// that it is filled in the grid's own memory order.
+// ten times faster than the 67,000 quads: their time went on rasterising, not on the
+// calls, so vertex arrays of the same quads gained nothing. The texture holds the grid transposed,
+// a column of cells per texel row, so that it is filled in the grid's own memory order.
 struct InkTexture {
   GLuint id = 0;                     // 0: not made in the current context yet
   int width = 0;                     // texels per row: the grid's ny, rounded up to a power of two
@@ -145,6 +145,10 @@ void prepareInkTexture(int nx, int ny) {
   glBindTexture(GL_TEXTURE_2D, inkTexture.id);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // At the grid's first row and column the filter may round a hair outside; there it
+  // finds the same cell, not the far side of the texture.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                black.data());
   inkTexture.texels.resize(static_cast<std::size_t>(nx) * ny * 4);
