@@ -421,13 +421,7 @@ SceneResult replay(int frames) {
 // frame in turn.
 void compareInkRoutes(int frames) {
   FlowSolver flow(300, 225, 0, 0, 300, 225, 0, 0);
-  for (int n = 0; n < 150; ++n) {
-    test::stirredStep(
-        n, [&](float x, float y, float fx, float fy) { flow.stir(x, y, fx, fy); },
-        [&](float x, float y, float amount) { flow.ink.addAt(x, y, amount); });
-    flow.stepVelocity();
-    flow.stepInk();
-  }
+  test::runStirredSteps(flow, 150);
   std::vector<double> game, plain;
   for (int n = 0; n < frames + kWarmUpFrames; ++n) {
     for (bool gameRoute : {true, false}) {

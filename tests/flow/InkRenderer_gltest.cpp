@@ -59,18 +59,6 @@ class InkDrawing : public ::testing::Test {
   std::vector<unsigned char> pixels_;
 };
 
-// The flow the frame benchmark draws: 150 steps of the stirred scenario, fronts of
-// both signs, strong and faint ink, edges included.
-void stir(FlowSolver& flow) {
-  for (int n = 0; n < 150; ++n) {
-    test::stirredStep(
-        n, [&](float x, float y, float fx, float fy) { flow.stir(x, y, fx, fy); },
-        [&](float x, float y, float amount) { flow.ink.addAt(x, y, amount); });
-    flow.stepVelocity();
-    flow.stepInk();
-  }
-}
-
 // With INKFLY_SCREENSHOT_DIR set, keeps a framebuffer (rows from the bottom) as a PNG
 // for a person to look at.
 void keepPicture(const std::vector<unsigned char>& pixels, const std::string& name) {
@@ -213,8 +201,9 @@ TEST_F(InkDrawing, LooksLikeTheGridOfShadedQuads) {
   constexpr double kMeanLimit = 1.0;       // per channel, in steps of 1/255
   constexpr int kLargestLimit = 128;       // half the range, on any channel of any pixel
   constexpr double kFarShareLimit = 0.01;  // of channel values more than 8 steps apart
+  // The field the frame benchmark draws: fronts of both signs, strong and faint ink.
   FlowSolver flow(300, 225, 0, 0, 300, 225, 0, 0);
-  stir(flow);
+  test::runStirredSteps(flow, 150);
   struct Case {
     float phase;
     const char* colours;
