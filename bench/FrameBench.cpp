@@ -138,12 +138,27 @@ void onPartChange(FramePart left, FramePart) {
   current.part[static_cast<int>(left)] += millisecondsSince(mark);
 }
 
-double timeWholeFrame(const std::function<void()>& frame) {
+// The processor time of the whole process, all threads (llvmpipe rasterises on its
+// own), in milliseconds.
+double processorMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+
+struct WholeFrame {
+  double ms;           // real time
+  double processorMs;  // processor time of all the game's threads
+};
+
+WholeFrame timeWholeFrame(const std::function<void()>& frame) {
   glFinish();
   Clock::time_point start = Clock::now();
+  const double processorStart = processorMilliseconds();
   frame();
   glFinish();
-  return millisecondsSince(start);
+  const double processorMs = processorMilliseconds() - processorStart;
+  return {millisecondsSince(start), processorMs};
 }
 
 PartTimes timeFrameByParts(const std::function<void()>& frame) {
@@ -183,6 +198,7 @@ void menuFrame(Menu& menu) {
 struct SceneResult {
   std::string name;
   std::vector<double> totals;       // whole frames
+  std::vector<double> processor;    // their processor time, all threads
   std::vector<double> allocations;  // operator new calls in each whole frame
   double parts[kFramePartCount] = {};
   std::vector<double> byParts;  // totals of the frames timed by parts
@@ -214,7 +230,9 @@ SceneResult measure(
     }
     prepare();
     const long before = allocations.load();
-    result.totals.push_back(timeWholeFrame(frame));
+    const WholeFrame whole = timeWholeFrame(frame);
+    result.totals.push_back(whole.ms);
+    result.processor.push_back(whole.processorMs);
     result.allocations.push_back(static_cast<double>(allocations.load() - before));
     if (!more()) continue;
     prepare();
@@ -226,7 +244,8 @@ SceneResult measure(
 }
 
 void printTable(const std::vector<SceneResult>& results) {
-  std::printf("\n%-11s %6s %8s %8s %8s |", "scene", "frames", "median", "p99", "max");
+  std::printf("\n%-11s %6s %8s %8s %8s | %13s |", "scene", "frames", "median", "p99", "max",
+              "cpu: med p99");
   for (const char* part : kPartNames) std::printf(" %7s", part);
   std::printf(" | %8s | %s\n", "by parts", "new: median max");
   for (const SceneResult& r : results) {
@@ -238,12 +257,16 @@ void printTable(const std::vector<SceneResult>& results) {
     for (double part : r.parts) sum += part;
     std::printf("%-11s %6zu %6.1fms %6.1fms %6.1fms |", r.name.c_str(), r.totals.size(),
                 percentile(r.totals, 0.5), percentile(r.totals, 0.99), percentile(r.totals, 1.0));
+    std::printf(" %6.1f %6.1f |", percentile(r.processor, 0.5), percentile(r.processor, 0.99));
     for (double part : r.parts) std::printf(" %6.1f%%", 100 * part / sum);
     std::printf(" | %6.1fms | %4.0f %6.0f  %s\n", percentile(r.byParts, 0.5),
                 percentile(r.allocations, 0.5), percentile(r.allocations, 1.0), r.note.c_str());
   }
   std::printf(
       "median, p99 (99th percentile), max: a whole frame's work, GL finished after the swap.\n"
+      "cpu: its processor time in ms, all the game's threads (not the X server's): what the\n"
+      "frame asks of the machine, whatever else runs; on two idle cores its real time is\n"
+      "less when llvmpipe's two threads share the rasterising.\n"
       "Parts: shares of the time of the frames timed by parts (their median: by parts),\n"
       "each part with its own rasterising; logic holds the menu's screen clear, sprites\n"
       "the scenes'. new: operator new calls in a whole frame, llvmpipe's shader compiler\n"
