@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "render/TextFlow.h"
+#include "shell/FramePart.h"
 
 namespace inkfly {
 
@@ -34,14 +35,19 @@ void Menu::run() {
   done = false;
   for (;;) {
     handleEvents();
-    writeLine();
-    textFlow->advance();
-    glClear(GL_COLOR_BUFFER_BIT);
-    glLoadIdentity();
-    textFlow->draw();
-    SDL_GL_SwapBuffers();  // no waiting: the flow takes one step per displayed frame
+    showFrame();
     if (done) return;
   }
+}
+
+void Menu::showFrame() {
+  writeLine();
+  textFlow->advance();
+  glClear(GL_COLOR_BUFFER_BIT);
+  glLoadIdentity();
+  textFlow->draw();
+  const FramePartScope part(FramePart::kSwap);
+  SDL_GL_SwapBuffers();  // no waiting: the flow takes one step per displayed frame
 }
 
 void Menu::handleEvents() {

@@ -42,6 +42,9 @@ class Menu {
   std::string text() const;
   // Sets the text flow's line, ink and force from the current entry.
   void writeLine();
+  // One frame after the events: writes the line, advances the text flow, draws it and
+  // swaps buffers.
+  void showFrame();
 
   MenuItem& currentItem() const { return **current; }
 

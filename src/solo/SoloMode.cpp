@@ -21,6 +21,7 @@
 #include "render/Texture.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRecorder.h"
+#include "shell/FramePart.h"
 #include "shell/Globals.h"
 #include "shell/Random.h"
 #include "shell/TimeStep.h"
@@ -191,8 +192,11 @@ void SoloMode::update() {
   firefly->steerX = steering.x;
   firefly->steerY = steering.y;
   // 2. The flow.
-  flow->stepVelocity();
-  flow->stepInk();
+  {
+    const FramePartScope part(FramePart::kFlow);
+    flow->stepVelocity();
+    flow->stepInk();
+  }
   // 3. The firefly pours, stirs and rides.
   if (!dead) firefly->update(*flow);
   // 4. Timers.
