@@ -15,7 +15,7 @@
 #include "flow/FlowSolver.h"
 #include "flow/InkRenderer.h"
 #include "flow/ScalarGrid.h"
-#include "render/PngWriter.h"
+#include "png/PngFile.h"
 #include "shell/Globals.h"
 #include "shell/Video.h"
 #include "support/ReferenceInk.h"
