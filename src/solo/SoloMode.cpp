@@ -81,12 +81,15 @@ constexpr int kSparkPicks = 51;
 
 }  // namespace
 
-SoloMode::SoloMode(std::unique_ptr<Controller> playerController, std::uint32_t gameSeed)
-    : seed(chooseLiveSeed(gameSeed)) {
+SoloMode::SoloMode(std::unique_ptr<Controller> playerController, std::uint32_t gameSeed) {
   recording = true;
+  // The recorder settles the seed: the first free replay name from the clock on.
+  std::unique_ptr<ReplayRecorder> recorder =
+      ReplayRecorder::claim(gameSeed, std::move(playerController));
+  seed = recorder->seed();
   srand(seed);
-  replayName = replayFileName(seed);
-  controller = std::make_unique<ReplayRecorder>(seed, replayName, std::move(playerController));
+  replayName = recorder->name();
+  controller = std::move(recorder);
   commonStart();
 }
 
