@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "menu/MainMenu.h"
+#include "render/GameSprites.h"
 #include "render/TextFlow.h"
 #include "shell/Globals.h"
 #include "shell/QuitSignals.h"
@@ -19,6 +20,7 @@ int main(int, char**) {
   inkfly::catchQuitSignals();  // before SDL starts, which then leaves them to the game
   inkfly::initialisePlatform();
   inkfly::textFlow = new inkfly::TextFlow;  // exits with status 1 if the font fails
+  inkfly::preloadGameSprites();             // exits with status 1 if a sprite fails
 
   std::unique_ptr<inkfly::Menu> mainMenu = inkfly::buildMainMenu(inkfly::textFlow);
   // Returns on Escape, or on the quit event a signal arrives as; "Quit" ends the
