@@ -7,6 +7,8 @@
 
 #include "render/TextFlow.h"
 #include "shell/FramePart.h"
+#include "shell/Globals.h"
+#include "shell/QuitSignals.h"
 
 namespace inkfly {
 
@@ -36,7 +38,7 @@ void Menu::run() {
   for (;;) {
     handleEvents();
     showFrame();
-    if (done) return;
+    if (done || shutdownRequested) return;
   }
 }
 
@@ -51,8 +53,11 @@ void Menu::showFrame() {
 }
 
 void Menu::handleEvents() {
+  postQuitOnSignal();
   SDL_Event event;
-  while (SDL_PollEvent(&event)) handleEvent(event);
+  // Once the game is shutting down nothing more is acted on: an activation later in the
+  // batch would start a scene or a submenu the game is leaving.
+  while (!shutdownRequested && SDL_PollEvent(&event)) handleEvent(event);
 }
 
 void Menu::handleEvent(const SDL_Event& event) {
@@ -87,8 +92,12 @@ void Menu::handleEvent(const SDL_Event& event) {
     case SDL_JOYBUTTONDOWN:
       currentItem().activate(*this);
       break;
+    case SDL_QUIT:
+      // A signal, or the window closed: this menu ends, and every menu it runs in.
+      shutdownRequested = true;
+      break;
     default:
-      break;  // key releases, motion, axes and hats, and SDL_QUIT (leave with Escape)
+      break;  // key releases, motion, axes and hats
   }
 }
 

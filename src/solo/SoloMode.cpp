@@ -82,12 +82,15 @@ constexpr int kSparkPicks = 51;
 
 }  // namespace
 
-SoloMode::SoloMode(std::unique_ptr<Controller> playerController, std::uint32_t gameSeed)
-    : seed(chooseLiveSeed(gameSeed)) {
+SoloMode::SoloMode(std::unique_ptr<Controller> playerController, std::uint32_t gameSeed) {
   recording = true;
+  // The recorder settles the seed: the first free replay name from the clock on.
+  std::unique_ptr<ReplayRecorder> recorder =
+      ReplayRecorder::claim(gameSeed, std::move(playerController));
+  seed = recorder->seed();
   srand(seed);
-  replayName = replayFileName(seed);
-  controller = std::make_unique<ReplayRecorder>(seed, replayName, std::move(playerController));
+  replayName = recorder->name();
+  controller = std::move(recorder);
   commonStart();
 }
 
@@ -167,20 +170,29 @@ std::string playerName() {
 
 // The score at this moment is the one offered; kills after it still count on screen.
 // A game being watched shows the table but never changes it.
+//
+// The entry is offered straight away: the table reads its file under its lock and
+// applies its own rule, which for the game's scores (never negative) takes exactly the
+// results that rank before entryToBeat(). Before the table that points at this game's
+// replay is saved, the replay on disk is made to hold every record so far with their
+// count: a game killed from then on still leaves an entry that plays back. If either
+// cannot be saved, the game says so, lists the entry as not saved, and its replay goes
+// with the scene.
 void SoloMode::gameOver() {
   over = true;
   scoreAtGameOver = score;
-  table = std::make_unique<LocalScoreTable>();
+  auto scores = std::make_unique<LocalScoreTable>();
+  LocalScoreTable& offeredTo = *scores;
+  table = std::move(scores);
   if (!recording) return;
   ScoreEntry entry;
   entry.score = scoreAtGameOver;
   entry.name = playerName();
   entry.time = storedTime(std::time(nullptr));
   entry.seed = seed;
-  if (ranksBefore(entry, table->entryToBeat())) {
-    table->insert(entry);
-    keepReplay = true;
-  }
+  auto& recorder = static_cast<ReplayRecorder&>(*controller);  // a live game's controller
+  const LocalScoreTable::Offer offer = offeredTo.offer(entry, [&] { return recorder.sync(); });
+  keepReplay = offer == LocalScoreTable::Offer::kSaved;
 }
 
 // One tick. The order of the steps, and within them the order of the balls, effects

@@ -34,8 +34,8 @@ class SoloMode : public Scene {
  public:
   // A live game, recorded: `seed` is normally the clock in seconds. A game whose
   // replay file would overwrite an existing one takes the next free seed instead (see
-  // chooseLiveSeed), so two games started in the same second never share a file.
-  // The player's controller is wrapped in the replay recorder.
+  // ReplayRecorder::claim), so two games started in the same second never share a
+  // file. The player's controller is wrapped in the replay recorder.
   SoloMode(std::unique_ptr<Controller> playerController, std::uint32_t seed);
   // A recorded game played back: seeded with the file's seed and steered by it.
   explicit SoloMode(std::unique_ptr<ReplayPlayer> player);
@@ -99,7 +99,7 @@ class SoloMode : public Scene {
   bool dead = false;
   std::int32_t combo = 1;
   float comboTimer = 0.0f;
-  std::uint32_t seed;
+  std::uint32_t seed = 0;
   std::unique_ptr<Controller> controller;
   bool recording = false;
   std::string replayName;  // empty when not recording

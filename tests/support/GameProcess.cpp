@@ -150,6 +150,10 @@ bool GameProcess::running() {
   return false;
 }
 
+void GameProcess::sendSignal(int signal) {
+  if (pid_ > 0 && running()) kill(pid_, signal);
+}
+
 bool GameProcess::waitForExit(int timeoutMs) {
   for (int waited = 0; waited <= timeoutMs; waited += 20) {
     if (!running()) return true;

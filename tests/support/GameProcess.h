@@ -91,6 +91,8 @@ class GameProcess {
   bool waitForExit(int timeoutMs = 20000);
   bool running();
   int exitStatus() const { return status_; }
+  // Sends `signal` to the game (by its process id), as a terminal, a logout or kill would.
+  void sendSignal(int signal);
 
   std::string standardOutput() const;
   std::string standardError() const;
