@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "flow/FloatGrid.h"
+#include "flow/FlowKernels.h"
 #include "flow/ScalarGrid.h"
 
 namespace inkfly {
@@ -25,10 +28,11 @@ enum BoundaryKind : int {
 //
 // Every loop runs i (column) outer and ascending, j (row) inner and ascending, and
 // relaxation works in place, reading values written earlier in the same sweep. The
-// results, and with them every replay, depend on that order. (The relaxation sweeps
-// run several columns at once as a wavefront that reads exactly the values the plain
-// order reads; tests/support/ReferenceFlow is the plain version, and a test keeps the
-// two equal bit for bit.)
+// results, and with them every replay, depend on that order. (The loops themselves
+// run in flow/FlowKernels, vectorised for the processor at hand: the relaxation sweeps
+// update a whole anti-diagonal at once, which reads exactly the values the plain
+// order reads. tests/support/ReferenceFlow is the plain version, and a test keeps
+// every path equal to it bit for bit.)
 class FlowSolver {
  public:
   // Note the order: the ink's diffusion rate comes before the velocity's viscosity.
@@ -70,6 +74,16 @@ class FlowSolver {
   FloatGrid u, v;
   FloatGrid uPrev, vPrev;
   ScalarGrid ink;
+
+ private:
+  DiagonalIndex diagonalIndex() const { return {nx, ny, diagonalBase_.data()}; }
+
+  // Where each anti-diagonal starts in the diagonal layout (see DiagonalIndex).
+  std::vector<std::int32_t> diagonalBase_;
+  // Two grids in the diagonal layout, where the relaxation sweeps run. Scratch only,
+  // so the const kernels may use them: nothing in them outlives a kernel call.
+  mutable std::vector<float> diagonalsA_;
+  mutable std::vector<float> diagonalsB_;
 };
 
 }  // namespace inkfly
