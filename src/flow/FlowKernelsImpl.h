@@ -95,10 +95,21 @@ struct Kernels {
     const auto t1 = V::sub(y, V::toFloat(j0));
     const auto t0 = V::sub(V::splat(1.0f), t1);
     const auto corner = V::addInt(V::mulInt(i0, V::splatInt(ny)), j0);  // cell (i0, j0)
+    // Where the flow is smooth the lanes' corners are often consecutive cells of one
+    // column, which plain loads fetch at once.
+    const bool consecutive = V::consecutive(corner);
     auto sample = [&](const float* source) INKFLY_INLINE {
       typename V::F a, b, c, e;  // (i0, j0), (i0, j1), (i1, j0), (i1, j1)
-      V::gatherPairs(source, corner, a, b);
-      V::gatherPairs(source + ny, corner, c, e);
+      if (consecutive) {
+        const float* at = source + V::firstLane(corner);
+        a = V::load(at);
+        b = V::load(at + 1);
+        c = V::load(at + ny);
+        e = V::load(at + ny + 1);
+      } else {
+        V::gatherPairs(source, corner, a, b);
+        V::gatherPairs(source + ny, corner, c, e);
+      }
       const auto left = V::add(V::mul(t0, a), V::mul(t1, b));
       const auto right = V::add(V::mul(t0, c), V::mul(t1, e));
       return V::add(V::mul(s0, left), V::mul(s1, right));
@@ -244,23 +255,38 @@ struct Kernels {
     transposeGrid<false>(index, grid, const_cast<float*>(diagonals));
   }
 
+  // Runs cells(lanes, i) on the interior cells lo..hi of a diagonal in aligned
+  // vectors (see DiagonalScratch): cells returns the new values of the W cells from i
+  // on, and the lanes outside lo..hi keep what they held.
+  template <class Cells>
+  INKFLY_INLINE static void updateDiagonal(float* here, int lo, int hi, Cells cells) {
+    int i = lo / W * W;
+    const int last = hi / W * W;
+    auto keepOutside = [&](int at, int first, int end) INKFLY_INLINE {
+      L::store(here + at, L::select(L::lanesOutside(first, end), L::load(here + at), cells(at)));
+    };
+    if (i == last) {
+      keepOutside(i, lo - i, hi - i);
+      return;
+    }
+    keepOutside(i, lo - i, W - 1);
+    for (i += W; i < last; i += W) L::store(here + i, cells(i));
+    keepOutside(last, 0, hi - last);
+  }
+
   // One pressure sweep over the interior cells of diagonal d:
   // p = (div + left + right + down + up) * 0.25, summed in that order.
-  INKFLY_INLINE static void relaxPressureDiagonal(const DiagonalIndex& index, float* p, const float* div,
-                                    int d) {
+  INKFLY_INLINE static void relaxPressureDiagonal(const DiagonalIndex& index, float* p,
+                                                  const float* div, int d) {
     const DiagonalRows rows = rowsOf(index, p, d);
     const float* source = div + index.base[d];
-    auto cells = [&](auto lanes, int i) INKFLY_INLINE {
-      using V = decltype(lanes);
-      auto sum = V::add(V::load(source + i), V::load(rows.below + i - 1));
-      sum = V::add(sum, V::load(rows.above + i + 1));
-      sum = V::add(sum, V::load(rows.below + i));
-      sum = V::add(sum, V::load(rows.above + i));
-      V::store(rows.here + i, V::mul(sum, V::splat(0.25f)));
-    };
-    coverOverlapping<W>(
-        interiorLo(index, d), interiorHi(index, d), [&](int i) INKFLY_INLINE { cells(L{}, i); },
-        [&](int i) INKFLY_INLINE { cells(ScalarLanes{}, i); });
+    updateDiagonal(rows.here, interiorLo(index, d), interiorHi(index, d), [&](int i) INKFLY_INLINE {
+      auto sum = L::add(L::load(source + i), L::load(rows.below + i - 1));
+      sum = L::add(sum, L::load(rows.above + i + 1));
+      sum = L::add(sum, L::load(rows.below + i));
+      sum = L::add(sum, L::load(rows.above + i));
+      return L::mul(sum, L::splat(0.25f));
+    });
   }
 
   // The scalar boundary's edge copies whose source cells lie on diagonal d, made as
@@ -311,17 +337,12 @@ struct Kernels {
     for (int d = 2; d <= index.nx + index.ny - 4; ++d) {
       const DiagonalRows rows = rowsOf(index, x, d);
       const float* from = source + index.base[d];
-      auto cells = [&](auto lanes, int i) INKFLY_INLINE {
-        using V = decltype(lanes);
-        auto sum = V::add(V::load(rows.below + i - 1), V::load(rows.above + i + 1));
-        sum = V::add(sum, V::load(rows.below + i));
-        sum = V::add(sum, V::load(rows.above + i));
-        V::store(rows.here + i,
-                 V::mul(V::add(V::load(from + i), V::mul(V::splat(a), sum)), V::splat(c)));
-      };
-      coverOverlapping<W>(
-          interiorLo(index, d), interiorHi(index, d), [&](int i) INKFLY_INLINE { cells(L{}, i); },
-          [&](int i) INKFLY_INLINE { cells(ScalarLanes{}, i); });
+      updateDiagonal(rows.here, interiorLo(index, d), interiorHi(index, d), [&](int i) INKFLY_INLINE {
+        auto sum = L::add(L::load(rows.below + i - 1), L::load(rows.above + i + 1));
+        sum = L::add(sum, L::load(rows.below + i));
+        sum = L::add(sum, L::load(rows.above + i));
+        return L::mul(L::add(L::load(from + i), L::mul(L::splat(a), sum)), L::splat(c));
+      });
     }
   }
 };

@@ -9,24 +9,6 @@
 
 namespace inkfly {
 
-namespace {
-
-// The ink's two sums in double, each a chain of additions in cell order: the values
-// above 0 into `positive`, all others into `negative`. Written without branches, which
-// the signs of the cells would defeat: each cell adds 0.0 to the sum it does not
-// belong to, which changes nothing, since neither sum can ever be -0.0 (both start at
-// +0.0, and a sum of two values is -0.0 only when both are).
-void sumInk(const float* cells, std::size_t count, double& positive, double& negative) {
-  for (std::size_t n = 0; n < count; ++n) {
-    const double value = cells[n];
-    const bool above = cells[n] > 0.0f;
-    positive += above ? value : 0.0;
-    negative += above ? 0.0 : value;
-  }
-}
-
-}  // namespace
-
 FlowSolver::FlowSolver(int nx, int ny, float x0, float y0, float x1, float y1, float inkDiffusion,
                        float viscosity)
     : nx(nx),
@@ -41,19 +23,7 @@ FlowSolver::FlowSolver(int nx, int ny, float x0, float y0, float x1, float y1, f
       uPrev(nx, ny),
       vPrev(nx, ny),
       ink(nx, ny, x0, y0, x1, y1, inkDiffusion),
-      diagonalBase_(static_cast<std::size_t>(nx + ny - 1)),
-      diagonalsA_(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), 0.0f),
-      diagonalsB_(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny), 0.0f) {
-  // Diagonal d holds the cells (i, d - i) for i from max(0, d - (ny - 1)) to
-  // min(nx - 1, d), one after the other.
-  std::int32_t start = 0;
-  for (int d = 0; d <= nx + ny - 2; ++d) {
-    const int first = std::max(0, d - (ny - 1));
-    const int last = std::min(nx - 1, d);
-    diagonalBase_[static_cast<std::size_t>(d)] = start - first;
-    start += last - first + 1;
-  }
-}
+      diagonals_(nx, ny) {}
 
 void FlowSolver::setBoundary(int kind, FloatGrid& x) const {
   const float bottomTopSign = kind == kVelocityYBoundary ? -1.0f : 1.0f;
@@ -88,11 +58,11 @@ void FlowSolver::diffuse(int kind, FloatGrid& x, const FloatGrid& source, float 
   // with its edges as they are (the sweep reads them) and the source go there, and x
   // comes back with a new interior and the same edges.
   const FlowKernels& kernels = flowKernels();
-  const DiagonalIndex index = diagonalIndex();
-  kernels.toDiagonals(index, x.data(), diagonalsA_.data());
-  kernels.toDiagonals(index, source.data(), diagonalsB_.data());
-  kernels.relaxDiffusion(index, diagonalsA_.data(), diagonalsB_.data(), a, c);
-  kernels.fromDiagonals(index, diagonalsA_.data(), x.data());
+  const DiagonalIndex index = diagonals_.index();
+  kernels.toDiagonals(index, x.data(), diagonals_.first());
+  kernels.toDiagonals(index, source.data(), diagonals_.second());
+  kernels.relaxDiffusion(index, diagonals_.first(), diagonals_.second(), a, c);
+  kernels.fromDiagonals(index, diagonals_.first(), x.data());
   setBoundary(kind, x);
 }
 
@@ -116,11 +86,11 @@ void FlowSolver::project(FloatGrid& u, FloatGrid& v, FloatGrid& p, FloatGrid& di
   // inside the sweeps, but for the corners, which no sweep reads: setting p's boundary
   // once more after bringing it back makes the corners from the last sweep's edges
   // (and copies those edges again, unchanged).
-  const DiagonalIndex index = diagonalIndex();
-  kernels.toDiagonals(index, div.data(), diagonalsB_.data());
-  std::fill(diagonalsA_.begin(), diagonalsA_.end(), 0.0f);
-  kernels.relaxPressure(index, diagonalsA_.data(), diagonalsB_.data(), kPressureSweeps);
-  kernels.fromDiagonals(index, diagonalsA_.data(), p.data());
+  const DiagonalIndex index = diagonals_.index();
+  kernels.toDiagonals(index, div.data(), diagonals_.second());
+  diagonals_.clearFirst();
+  kernels.relaxPressure(index, diagonals_.first(), diagonals_.second(), kPressureSweeps);
+  kernels.fromDiagonals(index, diagonals_.first(), p.data());
   setBoundary(kScalarBoundary, p);
   kernels.subtractGradient(nx, ny, u.data(), v.data(), p.data());
   setBoundary(kVelocityXBoundary, u);
@@ -148,9 +118,19 @@ void FlowSolver::stepInk() {
   // Conservation: scale positive ink by k and negative ink by 1/k, k the positive
   // root of P k^2 - T k + N = 0, so that the net ink P k + N / k equals the total
   // put in. Sums over every cell (edges included) in double precision.
+  // Two chains of additions in cell order, which nothing can shorten without changing
+  // how they round. (Written with a branch: a branch-free form adds 0.0 to the other
+  // chain for every cell, which makes both chains as long as the grid.)
   double positive = 0.0;
   double negative = 0.0;
-  sumInk(g.value.data(), g.value.size(), positive, negative);
+  const float* cells = g.value.data();
+  const std::size_t count = g.value.size();
+  for (std::size_t n = 0; n < count; ++n) {
+    if (cells[n] > 0.0f)
+      positive += cells[n];
+    else
+      negative += cells[n];
+  }
   const double target = g.total;
   const float k = static_cast<float>(
       (target + std::sqrt(target * target - 4 * negative * positive)) / (2 * positive));

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <cstdint>
 #include <utility>
-#include <vector>
 
 #include "flow/FloatGrid.h"
-#include "flow/FlowKernels.h"
+#include "flow/DiagonalScratch.h"
 #include "flow/ScalarGrid.h"
 
 namespace inkfly {
@@ -76,14 +74,9 @@ class FlowSolver {
   ScalarGrid ink;
 
  private:
-  DiagonalIndex diagonalIndex() const { return {nx, ny, diagonalBase_.data()}; }
-
-  // Where each anti-diagonal starts in the diagonal layout (see DiagonalIndex).
-  std::vector<std::int32_t> diagonalBase_;
-  // Two grids in the diagonal layout, where the relaxation sweeps run. Scratch only,
-  // so the const kernels may use them: nothing in them outlives a kernel call.
-  mutable std::vector<float> diagonalsA_;
-  mutable std::vector<float> diagonalsB_;
+  // Where the relaxation sweeps run (scratch only, so the const kernels may use it:
+  // nothing in it outlives a kernel call).
+  mutable DiagonalScratch diagonals_;
 };
 
 }  // namespace inkfly

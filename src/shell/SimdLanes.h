@@ -56,6 +56,8 @@ struct ScalarLanes {
   static M less(F a, F b) { return a < b; }
   static F select(M m, F ifTrue, F ifFalse) { return m ? ifTrue : ifFalse; }
   static int bits(M m) { return m ? 1 : 0; }
+  // The lanes k with k < first or k > last.
+  static M lanesOutside(int first, int last) { return 0 < first || 0 > last; }
 
   static I loadInt(const std::int32_t* p) { return *p; }
   static void storeInt(std::int32_t* p, I a) { *p = a; }
@@ -78,6 +80,9 @@ struct ScalarLanes {
     first = base[index];
     second = base[index + 1];
   }
+  // Whether lane k holds index[0] + k, and index[0].
+  static bool consecutive(I) { return true; }
+  static std::int32_t firstLane(I index) { return index; }
   // Transposes the kWidth x kWidth block held in rows[0 .. kWidth - 1].
   static void transpose(F*) {}
 };
@@ -105,6 +110,11 @@ struct Sse2Lanes {
     return _mm_or_ps(_mm_and_ps(m, ifTrue), _mm_andnot_ps(m, ifFalse));
   }
   static int bits(M m) { return _mm_movemask_ps(m); }
+  static M lanesOutside(int first, int last) {
+    const __m128i lane = iota();
+    return _mm_castsi128_ps(_mm_or_si128(_mm_cmpgt_epi32(_mm_set1_epi32(first), lane),
+                                         _mm_cmpgt_epi32(lane, _mm_set1_epi32(last))));
+  }
 
   static I loadInt(const std::int32_t* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -139,6 +149,11 @@ struct Sse2Lanes {
     first = _mm_shuffle_ps(x, y, _MM_SHUFFLE(2, 0, 2, 0));
     second = _mm_shuffle_ps(x, y, _MM_SHUFFLE(3, 1, 3, 1));
   }
+  static bool consecutive(I index) {
+    const __m128i expected = _mm_add_epi32(_mm_shuffle_epi32(index, 0), iota());
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(index, expected)) == 0xffff;
+  }
+  static std::int32_t firstLane(I index) { return _mm_cvtsi128_si32(index); }
   // Transposes the 4 x 4 block held in rows[0..3].
   static void transpose(F* rows) { _MM_TRANSPOSE4_PS(rows[0], rows[1], rows[2], rows[3]); }
   // The two floats at p, then the two at q.
@@ -170,6 +185,11 @@ struct Avx2Lanes {
   static M less(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
   static F select(M m, F ifTrue, F ifFalse) { return _mm256_blendv_ps(ifFalse, ifTrue, m); }
   static int bits(M m) { return _mm256_movemask_ps(m); }
+  static M lanesOutside(int first, int last) {
+    const __m256i lane = iota();
+    return _mm256_castsi256_ps(_mm256_or_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(first), lane),
+                                               _mm256_cmpgt_epi32(lane, _mm256_set1_epi32(last))));
+  }
 
   static I loadInt(const std::int32_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
@@ -203,6 +223,12 @@ struct Avx2Lanes {
     first = _mm256_shuffle_ps(x, y, _MM_SHUFFLE(2, 0, 2, 0));
     second = _mm256_shuffle_ps(x, y, _MM_SHUFFLE(3, 1, 3, 1));
   }
+  static bool consecutive(I index) {
+    const __m256i expected =
+        _mm256_add_epi32(_mm256_broadcastd_epi32(_mm256_castsi256_si128(index)), iota());
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi32(index, expected)) == -1;
+  }
+  static std::int32_t firstLane(I index) { return _mm256_cvtsi256_si32(index); }
   // Transposes the 8 x 8 block held in rows[0..7].
   static void transpose(F* rows) {
     __m256 t[8], u[8];
