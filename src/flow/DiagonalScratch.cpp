@@ -8,26 +8,23 @@ namespace inkfly {
 namespace {
 
 constexpr int kAlignFloats = 8;  // 32 bytes: one AVX2 vector
-constexpr int floorAligned(int i) { return i / kAlignFloats * kAlignFloats; }
+constexpr int ceilAligned(int n) { return (n + kAlignFloats - 1) / kAlignFloats * kAlignFloats; }
 
 }  // namespace
 
+// Diagonal d holds the cells (i, d - i) for i from max(0, d - (ny - 1)) to
+// min(nx - 1, d). Its last cell and the first of diagonal d + 1 lie
+// stride + (max(0, d + 2 - ny) - min(nx - 1, d)) floats apart, and that difference is
+// above -min(nx, ny): a stride of min(nx, ny) plus two paddings keeps the padded runs
+// apart.
 DiagonalScratch::DiagonalScratch(int nx, int ny)
-    : nx_(nx), ny_(ny), base_(static_cast<std::size_t>(nx + ny - 1)) {
-  // Diagonal d holds the cells (i, d - i) for i from max(0, d - (ny - 1)) to
-  // min(nx - 1, d); it is stored as the aligned run around them with a vector of
-  // padding on either side.
-  std::int32_t start = 0;
-  for (int d = 0; d <= nx + ny - 2; ++d) {
-    const int firstVector = floorAligned(std::max(0, d - (ny - 1)));
-    const int endVector = floorAligned(std::min(nx - 1, d)) + kAlignFloats;
-    base_[static_cast<std::size_t>(d)] = start + kAlignFloats - firstVector;
-    start += (endVector - firstVector) + 2 * kAlignFloats;
-  }
-  size_ = static_cast<std::size_t>(start);
-  first_ = zeroedBlock(size_);
-  second_ = zeroedBlock(size_);
-}
+    : nx_(nx),
+      ny_(ny),
+      stride_(ceilAligned(std::min(nx, ny) + 2 * kPadding)),
+      size_(static_cast<std::size_t>(nx + ny - 2) * static_cast<std::size_t>(stride_) +
+            static_cast<std::size_t>(ceilAligned(nx + 2 * kPadding))),
+      first_(zeroedBlock(size_)),
+      second_(zeroedBlock(size_)) {}
 
 void DiagonalScratch::clearFirst() { std::fill(first_.get(), first_.get() + size_, 0.0f); }
 

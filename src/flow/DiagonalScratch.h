@@ -1,29 +1,30 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "flow/FlowKernels.h"
 
 namespace inkfly {
 
-// The flow solver's scratch for its relaxation sweeps: the diagonal layout of an
-// nx x ny grid (see DiagonalIndex) and two grids in it.
+// The flow solver's scratch for its relaxation sweeps: two grids in the diagonal
+// layout of an nx x ny grid (see DiagonalIndex).
 //
-// Each diagonal is padded so that its cell i lies on a multiple of 8 floats exactly
-// when i is a multiple of 8, with 8 floats more on either side: the kernels then load
-// and store whole aligned vectors of a diagonal, reading padding beyond its ends for
-// lanes they throw away. The padding is zero and stays zero (no kernel writes it), so
-// those lanes never meet a value that is not a number or slow to compute with.
+// The stride is a multiple of 8 floats and every grid's origin is aligned, so that
+// cell i of a diagonal starts an aligned vector exactly when i is a multiple of 8; and
+// it leaves 16 floats of padding on either side of every diagonal's cells: the
+// kernels load and store whole aligned vectors, reading up to a vector and a cell
+// beyond a diagonal's ends for lanes that they throw away. The padding is zero and
+// stays zero (no kernel writes it), so those lanes never meet a value that is not a
+// number or slow to compute with.
 class DiagonalScratch {
  public:
   DiagonalScratch(int nx, int ny);
 
-  DiagonalIndex index() const { return {nx_, ny_, base_.data()}; }
-  float* first() { return first_.get(); }
-  float* second() { return second_.get(); }
+  DiagonalIndex index() const { return {nx_, ny_, stride_}; }
+  // The origins of the two grids.
+  float* first() { return first_.get() + kPadding; }
+  float* second() { return second_.get() + kPadding; }
   // Zeroes every cell of first().
   void clearFirst();
 
@@ -34,10 +35,12 @@ class DiagonalScratch {
   using Block = std::unique_ptr<float[], AlignedDelete>;
   static Block zeroedBlock(std::size_t size);
 
+  static constexpr int kPadding = 16;
+
   int nx_;
   int ny_;
-  std::vector<std::int32_t> base_;  // nx + ny - 1 entries
-  std::size_t size_ = 0;            // floats of one grid, padding included
+  int stride_;
+  std::size_t size_;  // floats of one grid, padding included
   Block first_;
   Block second_;
 };

@@ -7,16 +7,17 @@
 namespace inkfly {
 
 // Where the cells of an nx x ny grid lie when it is stored anti-diagonal by
-// anti-diagonal: diagonal d holds the cells (i, d - i) with i ascending, one after the
-// other, and cell (i, d - i) is at base[d] + i. Relaxation in the plain order (column
+// anti-diagonal: cell (i, d - i) of diagonal d is at d * stride + i from the grid's
+// origin, so each diagonal's cells follow one another with i ascending, and the next
+// diagonal's start stride floats further on. Relaxation in the plain order (column
 // outer, row inner, in place) lets exactly the cells of one anti-diagonal be updated
 // together: each reads its left and lower neighbours, on diagonal d - 1, as already
 // updated, and its right and upper ones, on diagonal d + 1, as not yet; in this layout
-// all four are contiguous runs beside the run being updated.
+// all four are contiguous runs a fixed distance from the run being updated.
 struct DiagonalIndex {
   int nx;
   int ny;
-  const std::int32_t* base;  // not owned: nx + ny - 1 entries
+  int stride;  // at least the longest diagonal plus its padding (see DiagonalScratch)
 };
 
 // The flow solver's hot loops, compiled once per instruction set (FlowKernelsPlain.cpp,

@@ -13,7 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
+#include <type_traits>
 
 #include "flow/FlowKernels.h"
 #include "shell/SimdLanes.h"
@@ -51,17 +51,9 @@ void coverExactly(int first, int last, Vector vector, Scalar scalar) {
   for (; j <= last; ++j) scalar(j);
 }
 
-// The rows of one diagonal of the relaxation: cell i of diagonal d is here[i]; its
-// left and lower neighbours are below[i - 1] and below[i], its right and upper ones
-// above[i + 1] and above[i].
-struct DiagonalRows {
-  float* here;
-  const float* below;
-  const float* above;
-};
-
-DiagonalRows rowsOf(const DiagonalIndex& index, float* cells, int d) {
-  return {cells + index.base[d], cells + index.base[d - 1], cells + index.base[d + 1]};
+// Diagonal d of a grid in the diagonal layout: its cell i is at [i].
+float* diagonal(const DiagonalIndex& index, float* cells, int d) {
+  return cells + static_cast<std::ptrdiff_t>(d) * index.stride;
 }
 
 // The interior cells of diagonal d: i from lo to hi, with j = d - i.
@@ -71,6 +63,9 @@ int interiorHi(const DiagonalIndex& index, int d) { return lesser(index.nx - 2, 
 template <class L>
 struct Kernels {
   static constexpr int W = L::kWidth;
+  // Diagonals relaxed side by side (see relaxDiagonalRun). Two take most of the loads
+  // off the loop; more run out of registers (tried: four were slower).
+  static constexpr int kRun = 2;
 
   // The back-trace of interior cell (i, j..) along (u, v), and the bilinear sample of
   // each source there: s0 * (t0 * a + t1 * b) + s1 * (t0 * c + t1 * e).
@@ -210,7 +205,7 @@ struct Kernels {
     auto columnAt = [&](int i) { return grid + static_cast<std::ptrdiff_t>(i) * ny; };
     auto moveCell = [&](int i, int j) INKFLY_INLINE {
       float& inGrid = columnAt(i)[j];
-      float& inDiagonals = diagonals[index.base[i + j] + i];
+      float& inDiagonals = diagonal(index, diagonals, i + j)[i];
       if constexpr (kToDiagonals) {
         inDiagonals = inGrid;
       } else {
@@ -221,23 +216,27 @@ struct Kernels {
     for (; i0 + W <= nx; i0 += W) {
       for (int r = -(W - 1); r <= ny + W - 2; r += W) {
         if (r >= W - 1 && r + W - 1 <= ny - 1) {
+          // (Unrolled, so that the block stays in registers.)
           typename L::F rows[W];
           if constexpr (kToDiagonals) {
+#pragma GCC unroll 8
             for (int k = 0; k < W; ++k) rows[k] = L::load(columnAt(i0 + k) + r - k);
             L::transpose(rows);
-            for (int m = 0; m < W; ++m) L::store(diagonals + index.base[i0 + r + m] + i0, rows[m]);
+#pragma GCC unroll 8
+            for (int m = 0; m < W; ++m) L::store(diagonal(index, diagonals, i0 + r + m) + i0, rows[m]);
           } else {
-            for (int m = 0; m < W; ++m) rows[m] = L::load(diagonals + index.base[i0 + r + m] + i0);
+#pragma GCC unroll 8
+            for (int m = 0; m < W; ++m) rows[m] = L::load(diagonal(index, diagonals, i0 + r + m) + i0);
             L::transpose(rows);
+#pragma GCC unroll 8
             for (int k = 0; k < W; ++k) L::store(columnAt(i0 + k) + r - k, rows[k]);
           }
           continue;
         }
+        // Column i0 + k's rows r - k .. r - k + W - 1 that lie in the grid.
         for (int k = 0; k < W; ++k) {
-          for (int m = 0; m < W; ++m) {
-            const int j = r - k + m;
-            if (j >= 0 && j <= ny - 1) moveCell(i0 + k, j);
-          }
+          const int top = lesser(r - k + W - 1, ny - 1);
+          for (int j = greater(r - k, 0); j <= top; ++j) moveCell(i0 + k, j);
         }
       }
     }
@@ -255,38 +254,83 @@ struct Kernels {
     transposeGrid<false>(index, grid, const_cast<float*>(diagonals));
   }
 
-  // Runs cells(lanes, i) on the interior cells lo..hi of a diagonal in aligned
-  // vectors (see DiagonalScratch): cells returns the new values of the W cells from i
-  // on, and the lanes outside lo..hi keep what they held.
-  template <class Cells>
-  INKFLY_INLINE static void updateDiagonal(float* here, int lo, int hi, Cells cells) {
-    int i = lo / W * W;
-    const int last = hi / W * W;
-    auto keepOutside = [&](int at, int first, int end) INKFLY_INLINE {
-      L::store(here + at, L::select(L::lanesOutside(first, end), L::load(here + at), cells(at)));
-    };
-    if (i == last) {
-      keepOutside(i, lo - i, hi - i);
-      return;
+  // One relaxation sweep over the interior cells of the K diagonals d .. d + K - 1 of
+  // x, in aligned vectors (see DiagonalScratch). relax(source, left, right, down, up)
+  // is the new value of a cell. Diagonal d reads d - 1, already relaxed, and d + 1,
+  // not yet; each of the others reads the one before it, just relaxed, and the one
+  // after it, not yet. They are relaxed vector by vector side by side, so that each
+  // takes the new values of the one before it from registers: fewer loads, the
+  // scarcest resource of these loops, and a loop's fixed costs shared by K diagonals.
+  // Lanes outside a diagonal's interior keep what they held, and that is what the
+  // diagonals beside it read there.
+  template <int K, class Relax>
+  INKFLY_INLINE static void relaxDiagonalRun(const DiagonalIndex& index, float* x,
+                                             const float* source, int d, Relax relax) {
+    using F = typename L::F;
+    int lo[K], hi[K];
+    // Diagonal d + k is here + k * stride, its source from + k * stride.
+    float* const here = diagonal(index, x, d);
+    const float* const from = diagonal(index, const_cast<float*>(source), d);
+    const std::ptrdiff_t stride = index.stride;
+    for (int k = 0; k < K; ++k) {
+      lo[k] = interiorLo(index, d + k);  // ascending in k, by at most 1 a step;
+      hi[k] = interiorHi(index, d + k);  // likewise
     }
-    keepOutside(i, lo - i, W - 1);
-    for (i += W; i < last; i += W) L::store(here + i, cells(i));
-    keepOutside(last, 0, hi - last);
+    const float* const below = here - stride;
+    int i = lo[0] / W * W;
+    const int headEnd = lo[K - 1] / W * W;
+    const int tailStart = hi[0] / W * W;
+    const int last = hi[K - 1] / W * W;
+    // Cell i - 1 of each diagonal, the left neighbour of cell i of the next: not
+    // interior at the first vector, so its value is the one in memory.
+    F previous[K];
+    for (int k = 0; k < K; ++k) previous[k] = L::load(here + k * stride + i - W);
+    auto run = [&](int at, auto keepOutside) INKFLY_INLINE {
+      F current[K];
+      auto step = [&](auto diagonal) INKFLY_INLINE {
+        constexpr int k = decltype(diagonal)::value;
+        // Diagonal d + k + 1 is read before it is relaxed: step k + 1 comes after.
+        const F right = L::load(here + (k + 1) * stride + at + 1);
+        const F up = L::load(here + (k + 1) * stride + at);
+        F value;
+        if constexpr (k == 0) {
+          value = relax(L::load(from + at), L::load(below + at - 1), right, L::load(below + at), up);
+        } else {
+          value = relax(L::load(from + k * stride + at), L::shiftIn(previous[k - 1], current[k - 1]),
+                        right, current[k - 1], up);
+        }
+        if constexpr (decltype(keepOutside)::value) {
+          value = L::select(L::lanesOutside(lo[k] - at, hi[k] - at),
+                            L::load(here + k * stride + at), value);
+        }
+        L::store(here + k * stride + at, value);
+        current[k] = value;
+      };
+      [&]<int... k>(std::integer_sequence<int, k...>) INKFLY_INLINE {
+        (step(std::integral_constant<int, k>{}), ...);
+      }(std::make_integer_sequence<int, K>{});
+      for (int k = 0; k < K; ++k) previous[k] = current[k];
+    };
+    for (; i <= headEnd && i <= last; i += W) run(i, std::true_type{});
+    for (; i < tailStart; i += W) run(i, std::false_type{});
+    for (; i <= last; i += W) run(i, std::true_type{});
   }
 
-  // One pressure sweep over the interior cells of diagonal d:
-  // p = (div + left + right + down + up) * 0.25, summed in that order.
-  INKFLY_INLINE static void relaxPressureDiagonal(const DiagonalIndex& index, float* p,
-                                                  const float* div, int d) {
-    const DiagonalRows rows = rowsOf(index, p, d);
-    const float* source = div + index.base[d];
-    updateDiagonal(rows.here, interiorLo(index, d), interiorHi(index, d), [&](int i) INKFLY_INLINE {
-      auto sum = L::add(L::load(source + i), L::load(rows.below + i - 1));
-      sum = L::add(sum, L::load(rows.above + i + 1));
-      sum = L::add(sum, L::load(rows.below + i));
-      sum = L::add(sum, L::load(rows.above + i));
-      return L::mul(sum, L::splat(0.25f));
-    });
+  // One sweep over the diagonals first .. last, kRun at a time (fewer at the end),
+  // then after(d) for each of them.
+  template <class Relax, class After>
+  INKFLY_INLINE static void relaxDiagonals(const DiagonalIndex& index, float* x,
+                                           const float* source, int first, int last,
+                                           Relax relax, After after) {
+    int d = first;
+    for (; d + kRun - 1 <= last; d += kRun) {
+      relaxDiagonalRun<kRun>(index, x, source, d, relax);
+      for (int e = d; e < d + kRun; ++e) after(e);
+    }
+    for (; d <= last; ++d) {
+      relaxDiagonalRun<1>(index, x, source, d, relax);
+      after(d);
+    }
   }
 
   // The scalar boundary's edge copies whose source cells lie on diagonal d, made as
@@ -296,9 +340,9 @@ struct Kernels {
   static void copyEdgesOf(const DiagonalIndex& index, float* p, int d) {
     const int nx = index.nx;
     const int ny = index.ny;
-    const float* here = p + index.base[d];
-    float* below = p + index.base[d - 1];
-    float* above = p + index.base[d + 1];
+    const float* here = diagonal(index, p, d);
+    float* below = diagonal(index, p, d - 1);
+    float* above = diagonal(index, p, d + 1);
     if (d - 1 <= ny - 2) below[0] = here[1];          // (0, d-1) = (1, d-1)
     if (d - 1 <= nx - 2) below[d - 1] = here[d - 1];  // (d-1, 0) = (d-1, 1)
     const int jRight = d - (nx - 2);
@@ -307,43 +351,46 @@ struct Kernels {
     if (iTop >= 1 && iTop <= nx - 2) above[iTop] = here[iTop];  // (i, ny-1) = (i, ny-2)
   }
 
-  // The pressure solve's sweeps, all under way at once: sweep s + 1 relaxes diagonal
-  // d right after sweep s has relaxed diagonal d + kLag. It then reads sweep s's values
-  // on diagonal d + 1 and its edge copies, and its own on d - 1, which is all the plain
-  // order would have it read, while the diagonals are still in the cache.
+  // The pressure sweep's cell: (div + left + right + down + up) * 0.25, in that order.
+  struct PressureCell {
+    template <class F>
+    INKFLY_INLINE F operator()(F div, F left, F right, F down, F up) const {
+      return L::mul(L::add(L::add(L::add(L::add(div, left), right), down), up), L::splat(0.25f));
+    }
+  };
+
+  // The pressure solve's sweeps, run block by block: for each block of kBlock
+  // diagonals, sweep 0 relaxes the block, then sweep 1 the block kLag diagonals
+  // further back, and so on, two diagonals at a time. Sweep s + 1's diagonals d and
+  // d + 1 then read sweep s's values on d + 2 and its edge copies, and their own on
+  // d - 1, which is all the plain order would have them read, while those diagonals
+  // are still in the cache; and each sweep's runs of diagonals of like length keep the
+  // loops' branches predictable.
   static void relaxPressure(const DiagonalIndex& index, float* p, const float* div,
                             int sweeps) {
-    static const int kLag = getenv("LAG") ? atoi(getenv("LAG")) : 2;
-    static const int kGroup = getenv("GROUP") ? atoi(getenv("GROUP")) : 15;
+    // Both multiples of kRun, so that every sweep's runs start on the same diagonals.
+    constexpr int kLag = kRun;
+    constexpr int kBlock = 16;
     const int first = 2;
     const int last = index.nx + index.ny - 4;
-    for (int done = 0; done < sweeps; done += kGroup) {
-    const int group = lesser(kGroup, sweeps - done);
-    for (int t = first; t <= last + kLag * (group - 1); ++t) {
-      for (int s = 0; s < group; ++s) {
-        const int d = t - kLag * s;
-        if (d < first) break;  // the later sweeps are further behind still
-        if (d > last) continue;
-        relaxPressureDiagonal(index, p, div, d);
-        copyEdgesOf(index, p, d);
+    auto after = [&](int e) INKFLY_INLINE { copyEdgesOf(index, p, e); };
+    for (int start = first; start <= last + kLag * (sweeps - 1); start += kBlock) {
+      for (int s = 0; s < sweeps; ++s) {
+        const int from = greater(first, start - kLag * s);
+        const int to = lesser(last, start + kBlock - 1 - kLag * s);
+        relaxDiagonals(index, p, div, from, to, PressureCell{}, after);
       }
-    }
     }
   }
 
   // One diffusion sweep: x = (source + a * (left + right + down + up)) * c.
   static void relaxDiffusion(const DiagonalIndex& index, float* x, const float* source, float a,
                              float c) {
-    for (int d = 2; d <= index.nx + index.ny - 4; ++d) {
-      const DiagonalRows rows = rowsOf(index, x, d);
-      const float* from = source + index.base[d];
-      updateDiagonal(rows.here, interiorLo(index, d), interiorHi(index, d), [&](int i) INKFLY_INLINE {
-        auto sum = L::add(L::load(rows.below + i - 1), L::load(rows.above + i + 1));
-        sum = L::add(sum, L::load(rows.below + i));
-        sum = L::add(sum, L::load(rows.above + i));
-        return L::mul(L::add(L::load(from + i), L::mul(L::splat(a), sum)), L::splat(c));
-      });
-    }
+    auto cell = [&](auto from, auto left, auto right, auto down, auto up) INKFLY_INLINE {
+      const auto sum = L::add(L::add(L::add(left, right), down), up);
+      return L::mul(L::add(from, L::mul(L::splat(a), sum)), L::splat(c));
+    };
+    relaxDiagonals(index, x, source, 2, index.nx + index.ny - 4, cell, [](int) {});
   }
 };
 

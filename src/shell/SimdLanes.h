@@ -80,6 +80,8 @@ struct ScalarLanes {
     first = base[index];
     second = base[index + 1];
   }
+  // The last lane of previous followed by every lane but the last of current.
+  static F shiftIn(F previous, F) { return previous; }
   // Whether lane k holds index[0] + k, and index[0].
   static bool consecutive(I) { return true; }
   static std::int32_t firstLane(I index) { return index; }
@@ -148,6 +150,12 @@ struct Sse2Lanes {
     const __m128 y = loadTwoPairs(base + at[2], base + at[3]);  // a2 b2 a3 b3
     first = _mm_shuffle_ps(x, y, _MM_SHUFFLE(2, 0, 2, 0));
     second = _mm_shuffle_ps(x, y, _MM_SHUFFLE(3, 1, 3, 1));
+  }
+  static F shiftIn(F previous, F current) {
+    // previous[3], previous[3], current[0], current[0]; then its lanes 0 and 2 and
+    // current's lanes 1 and 2.
+    const __m128 joint = _mm_shuffle_ps(previous, current, _MM_SHUFFLE(0, 0, 3, 3));
+    return _mm_shuffle_ps(joint, current, _MM_SHUFFLE(2, 1, 2, 0));
   }
   static bool consecutive(I index) {
     const __m128i expected = _mm_add_epi32(_mm_shuffle_epi32(index, 0), iota());
@@ -223,29 +231,46 @@ struct Avx2Lanes {
     first = _mm256_shuffle_ps(x, y, _MM_SHUFFLE(2, 0, 2, 0));
     second = _mm256_shuffle_ps(x, y, _MM_SHUFFLE(3, 1, 3, 1));
   }
+  static F shiftIn(F previous, F current) {
+    // previous[4..7], current[0..3]; then, in each half, the last float of the one
+    // followed by the first three of the other.
+    const __m256 joint = _mm256_permute2f128_ps(previous, current, 0x21);
+    return _mm256_castsi256_ps(
+        _mm256_alignr_epi8(_mm256_castps_si256(current), _mm256_castps_si256(joint), 12));
+  }
   static bool consecutive(I index) {
     const __m256i expected =
         _mm256_add_epi32(_mm256_broadcastd_epi32(_mm256_castsi256_si128(index)), iota());
     return _mm256_movemask_epi8(_mm256_cmpeq_epi32(index, expected)) == -1;
   }
   static std::int32_t firstLane(I index) { return _mm256_cvtsi256_si32(index); }
-  // Transposes the 8 x 8 block held in rows[0..7].
+  // Transposes the 8 x 8 block held in rows[0..7]. Written out, so that the
+  // compiler keeps every vector in a register.
   static void transpose(F* rows) {
-    __m256 t[8], u[8];
-    for (int k = 0; k < 8; k += 2) {
-      t[k] = _mm256_unpacklo_ps(rows[k], rows[k + 1]);
-      t[k + 1] = _mm256_unpackhi_ps(rows[k], rows[k + 1]);
-    }
-    for (int k = 0; k < 8; k += 4) {
-      u[k] = _mm256_shuffle_ps(t[k], t[k + 2], _MM_SHUFFLE(1, 0, 1, 0));
-      u[k + 1] = _mm256_shuffle_ps(t[k], t[k + 2], _MM_SHUFFLE(3, 2, 3, 2));
-      u[k + 2] = _mm256_shuffle_ps(t[k + 1], t[k + 3], _MM_SHUFFLE(1, 0, 1, 0));
-      u[k + 3] = _mm256_shuffle_ps(t[k + 1], t[k + 3], _MM_SHUFFLE(3, 2, 3, 2));
-    }
-    for (int k = 0; k < 4; ++k) {
-      rows[k] = _mm256_permute2f128_ps(u[k], u[k + 4], 0x20);
-      rows[k + 4] = _mm256_permute2f128_ps(u[k], u[k + 4], 0x31);
-    }
+    const __m256 t0 = _mm256_unpacklo_ps(rows[0], rows[1]);
+    const __m256 t1 = _mm256_unpackhi_ps(rows[0], rows[1]);
+    const __m256 t2 = _mm256_unpacklo_ps(rows[2], rows[3]);
+    const __m256 t3 = _mm256_unpackhi_ps(rows[2], rows[3]);
+    const __m256 t4 = _mm256_unpacklo_ps(rows[4], rows[5]);
+    const __m256 t5 = _mm256_unpackhi_ps(rows[4], rows[5]);
+    const __m256 t6 = _mm256_unpacklo_ps(rows[6], rows[7]);
+    const __m256 t7 = _mm256_unpackhi_ps(rows[6], rows[7]);
+    const __m256 u0 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 u1 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 u2 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 u3 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 u4 = _mm256_shuffle_ps(t4, t6, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 u5 = _mm256_shuffle_ps(t4, t6, _MM_SHUFFLE(3, 2, 3, 2));
+    const __m256 u6 = _mm256_shuffle_ps(t5, t7, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m256 u7 = _mm256_shuffle_ps(t5, t7, _MM_SHUFFLE(3, 2, 3, 2));
+    rows[0] = _mm256_permute2f128_ps(u0, u4, 0x20);
+    rows[1] = _mm256_permute2f128_ps(u1, u5, 0x20);
+    rows[2] = _mm256_permute2f128_ps(u2, u6, 0x20);
+    rows[3] = _mm256_permute2f128_ps(u3, u7, 0x20);
+    rows[4] = _mm256_permute2f128_ps(u0, u4, 0x31);
+    rows[5] = _mm256_permute2f128_ps(u1, u5, 0x31);
+    rows[6] = _mm256_permute2f128_ps(u2, u6, 0x31);
+    rows[7] = _mm256_permute2f128_ps(u3, u7, 0x31);
   }
 };
 #endif
