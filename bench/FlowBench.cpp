@@ -6,24 +6,20 @@
 // much less).
 //
 //   cmake --preset ci && cmake --build --preset ci -j2 --target inkfly_flow_bench
-//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x768x24"
-//     build/ci/bench/inkfly_flow_bench --benchmark_repetitions=5      (one line)
-// Without DISPLAY the drawInk figure is skipped with a note; with repetitions the
-// ratios use the medians. Ratios are printed for CPU time (the steadier figure when
-// other programs share the processor) and for real time.
+//   build/ci/bench/inkfly_flow_bench
+// (run it under LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x768x24" for the
+// drawInk figure, which needs an OpenGL window). See BenchReport.h for the defaults.
 
 #include <GL/gl.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "BenchReport.h"
 #include "flow/FlowSolver.h"
 #include "flow/InkRenderer.h"
 #include "shell/SimdPath.h"
@@ -87,52 +83,14 @@ void DrawInkFrame(benchmark::State& state) {
   }
 }
 
-// Keeps each benchmark's real and CPU time per iteration for the ratios: the medians
-// when the run is repeated (--benchmark_repetitions), else the one measurement.
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  RecordingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const std::string& name = run.run_name.function_name;
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (median || (run.run_type == Run::RT_Iteration && medians.count(name) == 0)) {
-        real[name] = run.GetAdjustedRealTime();
-        cpu[name] = run.GetAdjustedCPUTime();
-        order.insert(name);
-      }
-      if (median) medians.insert(name);
-    }
-  }
-  std::map<std::string, double> real;  // in the benchmarks' unit (ms)
-  std::map<std::string, double> cpu;
-  std::set<std::string> medians;
-  std::set<std::string> order;
-};
-
-void printRatios(const RecordingReporter& reporter, const char* reference, const char* prefix) {
-  const auto cpuReference = reporter.cpu.find(reference);
-  const auto realReference = reporter.real.find(reference);
-  if (cpuReference == reporter.cpu.end() || cpuReference->second <= 0) return;
-  std::printf("\nAs a fraction of %s (speed-up in brackets), CPU time / real time:\n", reference);
-  for (const std::string& name : reporter.order) {
-    if (name.rfind(prefix, 0) != 0) continue;
-    const double cpu = reporter.cpu.at(name) / cpuReference->second;
-    const double real = reporter.real.at(name) / realReference->second;
-    std::printf("  %-24s %6.3f (%5.1fx)   %6.3f (%5.1fx)\n", name.c_str(), cpu, 1 / cpu, real,
-                1 / real);
-  }
-}
-
 }  // namespace
 }  // namespace inkfly
 
 int main(int argc, char** argv) {
   using namespace inkfly;
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args = bench::withDefaults(argc, argv);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   auto timed = [](benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->UseRealTime();
   };
@@ -158,7 +116,7 @@ int main(int argc, char** argv) {
     std::printf("DISPLAY is not set: drawInk needs an OpenGL window and is not timed\n");
   }
 
-  RecordingReporter reporter;
+  bench::RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   if (haveDisplay) SDL_Quit();
@@ -166,8 +124,15 @@ int main(int argc, char** argv) {
   std::printf("\nThis processor runs the paths:");
   for (SimdPath path : runnableSimdPaths()) std::printf(" %s", simdPathName(path));
   std::printf(" (the game uses %s)\n", simdPathName(activeSimdPath()));
-  printRatios(reporter, "ReferenceStep", "Step/");
-  printRatios(reporter, "ReferenceStep", "DrawInkFrame");
-  printRatios(reporter, "ReferenceTextStep", "TextStep/");
+  bench::printRatioHeading("ReferenceStep, the plain step of the game's flow");
+  for (SimdPath path : runnableSimdPaths()) {
+    bench::printRatio(reporter, std::string("Step/") + simdPathName(path), "ReferenceStep");
+  }
+  bench::printRatio(reporter, "DrawInkFrame", "ReferenceStep");
+  bench::printRatioHeading("ReferenceTextStep, the plain step of the menus' text flow");
+  for (SimdPath path : runnableSimdPaths()) {
+    bench::printRatio(reporter, std::string("TextStep/") + simdPathName(path),
+                      "ReferenceTextStep");
+  }
   return 0;
 }

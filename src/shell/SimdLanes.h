@@ -275,5 +275,29 @@ struct Avx2Lanes {
 };
 #endif
 
+// Runs vector(j) over first..last in steps of W and, when the count is not a multiple
+// of W, once more on the last W cells, overlapping cells already done; a range shorter
+// than W runs scalar(j) cell by cell. Only for loops whose cells read nothing the loop
+// writes: a cell computed twice then gets the same value twice.
+template <int W, class Vector, class Scalar>
+void coverOverlapping(int first, int last, Vector vector, Scalar scalar) {
+  if (last - first + 1 < W) {
+    for (int j = first; j <= last; ++j) scalar(j);
+    return;
+  }
+  int j = first;
+  for (; j + W - 1 <= last; j += W) vector(j);
+  if (j <= last) vector(last - W + 1);
+}
+
+// Runs vector(j) over first..last in steps of W and scalar(j) on the cells left over.
+// For loops that update cells in place, where no cell may be computed twice.
+template <int W, class Vector, class Scalar>
+void coverExactly(int first, int last, Vector vector, Scalar scalar) {
+  int j = first;
+  for (; j + W - 1 <= last; j += W) vector(j);
+  for (; j <= last; ++j) scalar(j);
+}
+
 }  // namespace
 }  // namespace inkfly::simd
