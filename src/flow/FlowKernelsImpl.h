@@ -22,34 +22,12 @@
 namespace inkfly::flow_kernels {
 namespace {
 
+using simd::coverExactly;
+using simd::coverOverlapping;
 using simd::ScalarLanes;
 
 int lesser(int a, int b) { return a < b ? a : b; }
 int greater(int a, int b) { return a > b ? a : b; }
-
-// Runs vector(j) over first..last in steps of W and, when the count is not a multiple
-// of W, once more on the last W cells, overlapping cells already done; a range shorter
-// than W runs scalar(j) cell by cell. Only for loops whose cells read nothing the loop
-// writes: a cell computed twice then gets the same value twice.
-template <int W, class Vector, class Scalar>
-void coverOverlapping(int first, int last, Vector vector, Scalar scalar) {
-  if (last - first + 1 < W) {
-    for (int j = first; j <= last; ++j) scalar(j);
-    return;
-  }
-  int j = first;
-  for (; j + W - 1 <= last; j += W) vector(j);
-  if (j <= last) vector(last - W + 1);
-}
-
-// Runs vector(j) over first..last in steps of W and scalar(j) on the cells left over.
-// For loops that update cells in place, where no cell may be computed twice.
-template <int W, class Vector, class Scalar>
-void coverExactly(int first, int last, Vector vector, Scalar scalar) {
-  int j = first;
-  for (; j + W - 1 <= last; j += W) vector(j);
-  for (; j <= last; ++j) scalar(j);
-}
 
 // Diagonal d of a grid in the diagonal layout: its cell i is at [i].
 float* diagonal(const DiagonalIndex& index, float* cells, int d) {
