@@ -43,6 +43,7 @@ struct FlowKernels {
   void (*fromDiagonals)(const DiagonalIndex& index, const float* diagonals, float* grid);
   // `sweeps` pressure relaxation sweeps over p (diagonal layout), each followed by the
   // scalar boundary's edge copies (the corners are left alone: no sweep reads them).
+  // p starts as 0 in every cell: its edges must be 0, its interior is not read.
   void (*relaxPressure)(const DiagonalIndex& index, float* p, const float* div, int sweeps);
   // One diffusion sweep over x (diagonal layout) with weights a and c; no boundary.
   void (*relaxDiffusion)(const DiagonalIndex& index, float* x, const float* source, float a,

@@ -241,7 +241,11 @@ struct Kernels {
   // scarcest resource of these loops, and a loop's fixed costs shared by K diagonals.
   // Lanes outside a diagonal's interior keep what they held, and that is what the
   // diagonals beside it read there.
-  template <int K, class Relax>
+  //
+  // kFromZero: the sweep starts from a grid of zeros (the pressure solve's first
+  // sweep), so every cell not yet relaxed in it is 0 and is not read: the interior may
+  // hold anything, only the edges must be 0.
+  template <int K, bool kFromZero, class Relax>
   INKFLY_INLINE static void relaxDiagonalRun(const DiagonalIndex& index, float* x,
                                              const float* source, int d, Relax relax) {
     using F = typename L::F;
@@ -268,8 +272,8 @@ struct Kernels {
       auto step = [&](auto diagonal) INKFLY_INLINE {
         constexpr int k = decltype(diagonal)::value;
         // Diagonal d + k + 1 is read before it is relaxed: step k + 1 comes after.
-        const F right = L::load(here + (k + 1) * stride + at + 1);
-        const F up = L::load(here + (k + 1) * stride + at);
+        const F right = kFromZero ? L::splat(0.0f) : L::load(here + (k + 1) * stride + at + 1);
+        const F up = kFromZero ? L::splat(0.0f) : L::load(here + (k + 1) * stride + at);
         F value;
         if constexpr (k == 0) {
           value = relax(L::load(from + at), L::load(below + at - 1), right, L::load(below + at), up);
@@ -296,17 +300,17 @@ struct Kernels {
 
   // One sweep over the diagonals first .. last, kRun at a time (fewer at the end),
   // then after(d) for each of them.
-  template <class Relax, class After>
+  template <bool kFromZero, class Relax, class After>
   INKFLY_INLINE static void relaxDiagonals(const DiagonalIndex& index, float* x,
                                            const float* source, int first, int last,
                                            Relax relax, After after) {
     int d = first;
     for (; d + kRun - 1 <= last; d += kRun) {
-      relaxDiagonalRun<kRun>(index, x, source, d, relax);
+      relaxDiagonalRun<kRun, kFromZero>(index, x, source, d, relax);
       for (int e = d; e < d + kRun; ++e) after(e);
     }
     for (; d <= last; ++d) {
-      relaxDiagonalRun<1>(index, x, source, d, relax);
+      relaxDiagonalRun<1, kFromZero>(index, x, source, d, relax);
       after(d);
     }
   }
@@ -356,7 +360,11 @@ struct Kernels {
       for (int s = 0; s < sweeps; ++s) {
         const int from = greater(first, start - kLag * s);
         const int to = lesser(last, start + kBlock - 1 - kLag * s);
-        relaxDiagonals(index, p, div, from, to, PressureCell{}, after);
+        if (s == 0) {
+          relaxDiagonals<true>(index, p, div, from, to, PressureCell{}, after);
+        } else {
+          relaxDiagonals<false>(index, p, div, from, to, PressureCell{}, after);
+        }
       }
     }
   }
@@ -368,7 +376,7 @@ struct Kernels {
       const auto sum = L::add(L::add(L::add(left, right), down), up);
       return L::mul(L::add(from, L::mul(L::splat(a), sum)), L::splat(c));
     };
-    relaxDiagonals(index, x, source, 2, index.nx + index.ny - 4, cell, [](int) {});
+    relaxDiagonals<false>(index, x, source, 2, index.nx + index.ny - 4, cell, [](int) {});
   }
 };
 

@@ -82,13 +82,14 @@ void FlowSolver::project(FloatGrid& u, FloatGrid& v, FloatGrid& p, FloatGrid& di
   setBoundary(kScalarBoundary, div);
   setBoundary(kScalarBoundary, p);
   // The sweeps run on the diagonal layout. p is 0 in every cell now, edges and corners
-  // included, so its diagonal copy starts as zeros. Each sweep's boundary is made
-  // inside the sweeps, but for the corners, which no sweep reads: setting p's boundary
-  // once more after bringing it back makes the corners from the last sweep's edges
-  // (and copies those edges again, unchanged).
+  // included: the first sweep takes its cells not yet relaxed as 0 and only its edges
+  // need to be 0 in the diagonal copy. Each sweep's boundary is made inside the
+  // sweeps, but for the corners, which no sweep reads: setting p's boundary once more
+  // after bringing it back makes the corners from the last sweep's edges (and copies
+  // those edges again, unchanged).
   const DiagonalIndex index = diagonals_.index();
   kernels.toDiagonals(index, div.data(), diagonals_.second());
-  diagonals_.clearFirst();
+  diagonals_.clearFirstEdges();
   kernels.relaxPressure(index, diagonals_.first(), diagonals_.second(), kPressureSweeps);
   kernels.fromDiagonals(index, diagonals_.first(), p.data());
   setBoundary(kScalarBoundary, p);
