@@ -76,8 +76,7 @@ inline void printRatio(const RecordingReporter& r, const std::string& name,
 }
 
 inline void printRatioHeading(const std::string& reference) {
-  std::printf("\nAs a fraction of %s (speed-up), CPU time, then real time:\n",
-              reference.c_str());
+  std::printf("\nAs a fraction of %s (speed-up), CPU time, then real time:\n", reference.c_str());
 }
 
 }  // namespace inkfly::bench

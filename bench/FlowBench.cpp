@@ -98,10 +98,10 @@ int main(int argc, char** argv) {
   timed(benchmark::RegisterBenchmark("ReferenceTextStep", ReferenceStep, kTextViscosity));
   for (SimdPath path : runnableSimdPaths()) {
     const std::string name = simdPathName(path);
-    timed(benchmark::RegisterBenchmark(("Step/" + name).c_str(), ShippedStep, kGameViscosity,
+    timed(
+        benchmark::RegisterBenchmark(("Step/" + name).c_str(), ShippedStep, kGameViscosity, path));
+    timed(benchmark::RegisterBenchmark(("TextStep/" + name).c_str(), ShippedStep, kTextViscosity,
                                        path));
-    timed(benchmark::RegisterBenchmark(("TextStep/" + name).c_str(), ShippedStep,
-                                       kTextViscosity, path));
   }
 
   const bool haveDisplay = std::getenv("DISPLAY") != nullptr;
@@ -131,8 +131,7 @@ int main(int argc, char** argv) {
   bench::printRatio(reporter, "DrawInkFrame", "ReferenceStep");
   bench::printRatioHeading("ReferenceTextStep, the plain step of the menus' text flow");
   for (SimdPath path : runnableSimdPaths()) {
-    bench::printRatio(reporter, std::string("TextStep/") + simdPathName(path),
-                      "ReferenceTextStep");
+    bench::printRatio(reporter, std::string("TextStep/") + simdPathName(path), "ReferenceTextStep");
   }
   return 0;
 }

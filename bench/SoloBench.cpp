@@ -163,8 +163,8 @@ int main(int argc, char** argv) {
     timed(benchmark::RegisterBenchmark(("Reference" + pickName(balls)).c_str(), ReferencePick,
                                        balls));
     for (SimdPath path : paths) {
-      timed(benchmark::RegisterBenchmark((pickName(balls) + "/" + simdPathName(path)).c_str(),
-                                         Pick, balls, path));
+      timed(benchmark::RegisterBenchmark((pickName(balls) + "/" + simdPathName(path)).c_str(), Pick,
+                                         balls, path));
     }
   }
   for (SimdPath path : paths) {
@@ -192,7 +192,8 @@ int main(int argc, char** argv) {
   for (int balls : kBallCounts) {
     const std::string reference = "Reference" + pickName(balls);
     bench::printRatioHeading(reference + ", the plain pick");
-    for (SimdPath path : paths) bench::printRatio(r, pickName(balls) + "/" + simdPathName(path), reference);
+    for (SimdPath path : paths)
+      bench::printRatio(r, pickName(balls) + "/" + simdPathName(path), reference);
   }
   bench::printRatioHeading("ReferencePick20Balls, the plain pick");
   for (SimdPath path : paths) {
@@ -210,8 +211,8 @@ int main(int argc, char** argv) {
     for (SimdPath path : paths) {
       const std::string name = std::string("Playback/") + simdPathName(path);
       if (!r.has(name)) continue;
-      std::printf("  %-28s %8.0f  %8.0f\n", name.c_str(),
-                  golden.ticks / (r.cpu.at(name) / 1000), golden.ticks / (r.real.at(name) / 1000));
+      std::printf("  %-28s %8.0f  %8.0f\n", name.c_str(), golden.ticks / (r.cpu.at(name) / 1000),
+                  golden.ticks / (r.real.at(name) / 1000));
     }
   }
   return 0;

@@ -8,7 +8,7 @@
 // Each kernel's cell formula is written once, as a lambda over the lane type, and runs
 // on full vectors of lanes where it can and on single lanes (simd::ScalarLanes) for
 // the rest. Every lane of every vector gets exactly the operations, operands and order
-// of the plain loop in FlowSolver's history (see tests/support/ReferenceFlow), so the
+// of the plain loops (tests/support/ReferenceFlow is the plain version), so the
 // results are the same bit for bit on every path.
 
 #include <cstddef>
@@ -48,8 +48,8 @@ struct Kernels {
   // The back-trace of interior cell (i, j..) along (u, v), and the bilinear sample of
   // each source there: s0 * (t0 * a + t1 * b) + s1 * (t0 * c + t1 * e).
   template <class V, class Store>
-  INKFLY_INLINE static void backTrace(V, int nx, int ny, int i, int j, const float* u, const float* v,
-                        Store store) {
+  INKFLY_INLINE static void backTrace(V, int nx, int ny, int i, int j, const float* u,
+                                      const float* v, Store store) {
     // nx * dt is the same float in every cell, formed once as in the plain loop.
     const float xReach = nx * kTimeStep;
     const float yReach = ny * kTimeStep;
@@ -95,11 +95,13 @@ struct Kernels {
     for (int i = 1; i <= nx - 2; ++i) {
       auto cells = [&](auto lanes, int j) INKFLY_INLINE {
         using V = decltype(lanes);
-        backTrace(lanes, nx, ny, i, j, u, v,
-                  [&](std::ptrdiff_t at, auto sample) INKFLY_INLINE { V::store(d + at, sample(source)); });
+        backTrace(lanes, nx, ny, i, j, u, v, [&](std::ptrdiff_t at, auto sample) INKFLY_INLINE {
+          V::store(d + at, sample(source));
+        });
       };
       coverOverlapping<W>(
-          1, ny - 2, [&](int j) INKFLY_INLINE { cells(L{}, j); }, [&](int j) INKFLY_INLINE { cells(ScalarLanes{}, j); });
+          1, ny - 2, [&](int j) INKFLY_INLINE { cells(L{}, j); },
+          [&](int j) INKFLY_INLINE { cells(ScalarLanes{}, j); });
     }
   }
 
@@ -114,7 +116,8 @@ struct Kernels {
         });
       };
       coverOverlapping<W>(
-          1, ny - 2, [&](int j) INKFLY_INLINE { cells(L{}, j); }, [&](int j) INKFLY_INLINE { cells(ScalarLanes{}, j); });
+          1, ny - 2, [&](int j) INKFLY_INLINE { cells(L{}, j); },
+          [&](int j) INKFLY_INLINE { cells(ScalarLanes{}, j); });
     }
   }
 
@@ -128,12 +131,13 @@ struct Kernels {
         const std::ptrdiff_t at = column + j;
         const auto du = V::sub(V::load(u + at + ny), V::load(u + at - ny));
         const auto dv = V::sub(V::load(v + at + 1), V::load(v + at - 1));
-        V::store(div + at, V::mul(V::splat(-0.5f), V::add(V::mul(V::splat(hx), du),
-                                                            V::mul(V::splat(hy), dv))));
+        V::store(div + at, V::mul(V::splat(-0.5f),
+                                  V::add(V::mul(V::splat(hx), du), V::mul(V::splat(hy), dv))));
         V::store(p + at, V::splat(0.0f));
       };
       coverOverlapping<W>(
-          1, ny - 2, [&](int j) INKFLY_INLINE { cells(L{}, j); }, [&](int j) INKFLY_INLINE { cells(ScalarLanes{}, j); });
+          1, ny - 2, [&](int j) INKFLY_INLINE { cells(L{}, j); },
+          [&](int j) INKFLY_INLINE { cells(ScalarLanes{}, j); });
     }
   }
 
@@ -151,7 +155,8 @@ struct Kernels {
         V::store(v + at, V::sub(V::load(v + at), V::mul(V::splat(yScale), dy)));
       };
       coverExactly<W>(
-          1, ny - 2, [&](int j) INKFLY_INLINE { cells(L{}, j); }, [&](int j) INKFLY_INLINE { cells(ScalarLanes{}, j); });
+          1, ny - 2, [&](int j) INKFLY_INLINE { cells(L{}, j); },
+          [&](int j) INKFLY_INLINE { cells(ScalarLanes{}, j); });
     }
   }
 
@@ -161,12 +166,12 @@ struct Kernels {
       auto scale = [&](auto lanes, int j) INKFLY_INLINE {
         using V = decltype(lanes);
         const auto value = V::load(column + j);
-        V::store(column + j, V::select(V::less(V::splat(0.0f), value),
-                                       V::mul(value, V::splat(k)),
+        V::store(column + j, V::select(V::less(V::splat(0.0f), value), V::mul(value, V::splat(k)),
                                        V::mul(value, V::splat(kInverse))));
       };
       coverExactly<W>(
-          1, ny - 2, [&](int j) INKFLY_INLINE { scale(L{}, j); }, [&](int j) INKFLY_INLINE { scale(ScalarLanes{}, j); });
+          1, ny - 2, [&](int j) INKFLY_INLINE { scale(L{}, j); },
+          [&](int j) INKFLY_INLINE { scale(ScalarLanes{}, j); });
     }
   }
 
@@ -201,10 +206,12 @@ struct Kernels {
             for (int k = 0; k < W; ++k) rows[k] = L::load(columnAt(i0 + k) + r - k);
             L::transpose(rows);
 #pragma GCC unroll 8
-            for (int m = 0; m < W; ++m) L::store(diagonal(index, diagonals, i0 + r + m) + i0, rows[m]);
+            for (int m = 0; m < W; ++m)
+              L::store(diagonal(index, diagonals, i0 + r + m) + i0, rows[m]);
           } else {
 #pragma GCC unroll 8
-            for (int m = 0; m < W; ++m) rows[m] = L::load(diagonal(index, diagonals, i0 + r + m) + i0);
+            for (int m = 0; m < W; ++m)
+              rows[m] = L::load(diagonal(index, diagonals, i0 + r + m) + i0);
             L::transpose(rows);
 #pragma GCC unroll 8
             for (int k = 0; k < W; ++k) L::store(columnAt(i0 + k) + r - k, rows[k]);
@@ -276,10 +283,11 @@ struct Kernels {
         const F up = kFromZero ? L::splat(0.0f) : L::load(here + (k + 1) * stride + at);
         F value;
         if constexpr (k == 0) {
-          value = relax(L::load(from + at), L::load(below + at - 1), right, L::load(below + at), up);
+          value =
+              relax(L::load(from + at), L::load(below + at - 1), right, L::load(below + at), up);
         } else {
-          value = relax(L::load(from + k * stride + at), L::shiftIn(previous[k - 1], current[k - 1]),
-                        right, current[k - 1], up);
+          value = relax(L::load(from + k * stride + at),
+                        L::shiftIn(previous[k - 1], current[k - 1]), right, current[k - 1], up);
         }
         if constexpr (decltype(keepOutside)::value) {
           value = L::select(L::lanesOutside(lo[k] - at, hi[k] - at),
@@ -290,7 +298,8 @@ struct Kernels {
       };
       [&]<int... k>(std::integer_sequence<int, k...>) INKFLY_INLINE {
         (step(std::integral_constant<int, k>{}), ...);
-      }(std::make_integer_sequence<int, K>{});
+      }
+      (std::make_integer_sequence<int, K>{});
       for (int k = 0; k < K; ++k) previous[k] = current[k];
     };
     for (; i <= headEnd && i <= last; i += W) run(i, std::true_type{});
@@ -302,8 +311,8 @@ struct Kernels {
   // then after(d) for each of them.
   template <bool kFromZero, class Relax, class After>
   INKFLY_INLINE static void relaxDiagonals(const DiagonalIndex& index, float* x,
-                                           const float* source, int first, int last,
-                                           Relax relax, After after) {
+                                           const float* source, int first, int last, Relax relax,
+                                           After after) {
     int d = first;
     for (; d + kRun - 1 <= last; d += kRun) {
       relaxDiagonalRun<kRun, kFromZero>(index, x, source, d, relax);
@@ -348,8 +357,7 @@ struct Kernels {
   // d - 1, which is all the plain order would have them read, while those diagonals
   // are still in the cache; and each sweep's runs of diagonals of like length keep the
   // loops' branches predictable.
-  static void relaxPressure(const DiagonalIndex& index, float* p, const float* div,
-                            int sweeps) {
+  static void relaxPressure(const DiagonalIndex& index, float* p, const float* div, int sweeps) {
     // Both multiples of kRun, so that every sweep's runs start on the same diagonals.
     constexpr int kLag = kRun;
     constexpr int kBlock = 16;
@@ -382,9 +390,9 @@ struct Kernels {
 
 template <class L>
 constexpr FlowKernels makeFlowKernels() {
-  return {Kernels<L>::advect,        Kernels<L>::advectPair,    Kernels<L>::divergence,
-          Kernels<L>::subtractGradient, Kernels<L>::toDiagonals, Kernels<L>::fromDiagonals,
-          Kernels<L>::relaxPressure, Kernels<L>::relaxDiffusion, Kernels<L>::rescaleInk};
+  return {Kernels<L>::advect,           Kernels<L>::advectPair,     Kernels<L>::divergence,
+          Kernels<L>::subtractGradient, Kernels<L>::toDiagonals,    Kernels<L>::fromDiagonals,
+          Kernels<L>::relaxPressure,    Kernels<L>::relaxDiffusion, Kernels<L>::rescaleInk};
 }
 
 }  // namespace

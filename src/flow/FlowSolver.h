@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "flow/FloatGrid.h"
 #include "flow/DiagonalScratch.h"
+#include "flow/FloatGrid.h"
 #include "flow/ScalarGrid.h"
 
 namespace inkfly {

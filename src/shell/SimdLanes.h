@@ -71,7 +71,9 @@ struct ScalarLanes {
     return static_cast<I>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
   }
   // Bits 16..30: the game generator's draw from its state.
-  static I drawBits(I state) { return static_cast<I>((static_cast<std::uint32_t>(state) >> 16) & 0x7fff); }
+  static I drawBits(I state) {
+    return static_cast<I>((static_cast<std::uint32_t>(state) >> 16) & 0x7fff);
+  }
   static I truncate(F a) { return static_cast<I>(a); }
   static F toFloat(I a) { return static_cast<float>(a); }
   static F gather(const float* base, I index) { return base[index]; }
@@ -132,7 +134,9 @@ struct Sse2Lanes {
     return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
                               _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
   }
-  static I drawBits(I state) { return _mm_and_si128(_mm_srli_epi32(state, 16), _mm_set1_epi32(0x7fff)); }
+  static I drawBits(I state) {
+    return _mm_and_si128(_mm_srli_epi32(state, 16), _mm_set1_epi32(0x7fff));
+  }
   static I truncate(F a) { return _mm_cvttps_epi32(a); }
   static F toFloat(I a) { return _mm_cvtepi32_ps(a); }
   // No gather instruction: four loads.

@@ -17,7 +17,9 @@ constexpr std::size_t kBallsReserved = 64;
 }  // namespace
 
 SpawnWeights::SpawnWeights()
-    : weights_(kSpawnCandidates), sums_(kSpawnCandidates), inkColumns_(kSpawnColumns),
+    : weights_(kSpawnCandidates),
+      sums_(kSpawnCandidates),
+      inkColumns_(kSpawnColumns),
       inkRows_(kSpawnRows) {
   ballX_.reserve(kBallsReserved);
   ballY_.reserve(kBallsReserved);
@@ -41,8 +43,12 @@ void SpawnWeights::weigh(const SoloMode& scene) {
     ballX_.push_back(p.x);
     ballY_.push_back(p.y);
   }
-  const SpawnField field{scene.firefly->x, scene.firefly->y, inkColumns_.data(),
-                         inkRows_.data(),  ballX_.data(),    ballY_.data(),
+  const SpawnField field{scene.firefly->x,
+                         scene.firefly->y,
+                         inkColumns_.data(),
+                         inkRows_.data(),
+                         ballX_.data(),
+                         ballY_.data(),
                          static_cast<int>(ballX_.size())};
   spawnKernels().weigh(field, weights_.data());
   sumWeights();
@@ -64,6 +70,5 @@ Vector2 SpawnWeights::pick() const {
   return {static_cast<float>(kSpawnLeft + n / kSpawnRows),
           static_cast<float>(kSpawnBottom + n % kSpawnRows)};
 }
-
 
 }  // namespace inkfly

@@ -34,9 +34,9 @@ struct PickOutcome {
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure()
-         << "fast pick (" << fast.point.x << ", " << fast.point.y << ") leaves state "
-         << fast.state << "; plain pick (" << plain.point.x << ", " << plain.point.y
-         << ") leaves state " << plain.state;
+         << "fast pick (" << fast.point.x << ", " << fast.point.y << ") leaves state " << fast.state
+         << "; plain pick (" << plain.point.x << ", " << plain.point.y << ") leaves state "
+         << plain.state;
 }
 
 PickOutcome plainPick(const SoloMode& scene, std::uint32_t state) {
@@ -55,7 +55,8 @@ PickOutcome fastPick(SoloMode& scene, std::uint32_t state) {
 // 1e-30 to 10, and now and then exactly 0, -0, 0.01 (the ink term's threshold) or the
 // float just below it.
 float hashedInk(int i, int j) {
-  std::uint32_t h = static_cast<std::uint32_t>(i) * 0x9E3779B1u ^ static_cast<std::uint32_t>(j) * 0x85EBCA77u;
+  std::uint32_t h =
+      static_cast<std::uint32_t>(i) * 0x9E3779B1u ^ static_cast<std::uint32_t>(j) * 0x85EBCA77u;
   h ^= h >> 15;
   h *= 0x2C1B3C6Du;
   h ^= h >> 12;
@@ -90,7 +91,7 @@ void addBalls(SoloMode& scene, int count) {
   for (int n = 0; n < count; ++n) {
     float x = 25.0f + 47.3f * static_cast<float>(n % 6);
     float y = 31.0f + 37.9f * static_cast<float>(n / 6);
-    if (n == 1) x = 25.0f, y = 31.0f;  // the same point as ball 0
+    if (n == 1) x = 25.0f, y = 31.0f;   // the same point as ball 0
     if (n == 2) x = 120.0f, y = 60.0f;  // a candidate point
     if (n == 3) x = -40.5f, y = 300.25f;
     scene.balls.push_back(std::make_unique<MetalBall>(x, y, 1.0f));
@@ -149,8 +150,8 @@ const std::uint32_t kStates[] = {0u, 1u, 12345u, 0x9E3779B9u, 0xFFFFFFFFu};
       const float plain =
           test::referenceSpawnScore(scene, static_cast<float>(x), static_cast<float>(y));
       if (std::memcmp(&fast, &plain, sizeof fast) != 0) {
-        return ::testing::AssertionFailure() << "weight of (" << x << ", " << y << "): fast "
-                                             << fast << ", plain " << plain;
+        return ::testing::AssertionFailure()
+               << "weight of (" << x << ", " << y << "): fast " << fast << ", plain " << plain;
       }
     }
   }

@@ -35,8 +35,8 @@ TEST_P(GoldenReplayOnOtherPaths, PlaysBackToItsTicksScoreAndStateHash) {
   ASSERT_EQ(expected.problem, "");
   ScopedSimdPath use(path);
   test::ScratchDirectory dir;  // the game over reads "scores/", never the real one
-  EXPECT_TRUE(test::cameTo(expected, test::playGolden(expected, test::goldenReplayDirectory() /
-                                                                    expected.file)));
+  EXPECT_TRUE(test::cameTo(
+      expected, test::playGolden(expected, test::goldenReplayDirectory() / expected.file)));
 }
 
 std::string testName(const ::testing::TestParamInfo<std::tuple<GoldenReplay, SimdPath>>& info) {
