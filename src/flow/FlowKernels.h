@@ -33,8 +33,8 @@ struct FlowKernels {
   // advect of two sources along the same (u, v), sharing the back-trace.
   void (*advectPair)(int nx, int ny, float* dA, const float* sourceA, float* dB,
                      const float* sourceB, const float* u, const float* v);
-  // The divergence of (u, v) into the interior of div, and 0 into the interior of p.
-  void (*divergence)(int nx, int ny, const float* u, const float* v, float* div, float* p);
+  // The divergence of (u, v) into the interior of div.
+  void (*divergence)(int nx, int ny, const float* u, const float* v, float* div);
   // Subtracts the pressure gradient of p from the interior of u and v.
   void (*subtractGradient)(int nx, int ny, float* u, float* v, const float* p);
   // Copies every cell of a column-major grid into its diagonal layout.

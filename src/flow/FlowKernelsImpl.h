@@ -121,7 +121,7 @@ struct Kernels {
     }
   }
 
-  static void divergence(int nx, int ny, const float* u, const float* v, float* div, float* p) {
+  static void divergence(int nx, int ny, const float* u, const float* v, float* div) {
     const float hx = 1.0f / nx;
     const float hy = 1.0f / ny;
     for (int i = 1; i <= nx - 2; ++i) {
@@ -133,7 +133,6 @@ struct Kernels {
         const auto dv = V::sub(V::load(v + at + 1), V::load(v + at - 1));
         V::store(div + at, V::mul(V::splat(-0.5f),
                                   V::add(V::mul(V::splat(hx), du), V::mul(V::splat(hy), dv))));
-        V::store(p + at, V::splat(0.0f));
       };
       coverOverlapping<W>(
           1, ny - 2, [&](int j) INKFLY_INLINE { cells(L{}, j); },

@@ -78,15 +78,15 @@ constexpr int kPressureSweeps = 15;
 
 void FlowSolver::project(FloatGrid& u, FloatGrid& v, FloatGrid& p, FloatGrid& div) const {
   const FlowKernels& kernels = flowKernels();
-  kernels.divergence(nx, ny, u.data(), v.data(), div.data(), p.data());
+  kernels.divergence(nx, ny, u.data(), v.data(), div.data());
   setBoundary(kScalarBoundary, div);
-  setBoundary(kScalarBoundary, p);
-  // The sweeps run on the diagonal layout. p is 0 in every cell now, edges and corners
-  // included: the first sweep takes its cells not yet relaxed as 0 and only its edges
-  // need to be 0 in the diagonal copy. Each sweep's boundary is made inside the
-  // sweeps, but for the corners, which no sweep reads: setting p's boundary once more
-  // after bringing it back makes the corners from the last sweep's edges (and copies
-  // those edges again, unchanged).
+  // Then p = 0 in every cell, edges and corners included, and fifteen sweeps. They
+  // run on the diagonal layout: the first sweep takes its cells not yet relaxed as 0,
+  // so only the edges of the diagonal copy need to be 0. Each sweep's boundary is made
+  // inside the sweeps, but for the corners, which no sweep reads. Every cell of p is
+  // then written when it comes back, and setting its boundary once more makes the
+  // corners from the last sweep's edges (and copies those edges again, unchanged):
+  // p's zeros are never written to p itself, as nothing reads them there.
   const DiagonalIndex index = diagonals_.index();
   kernels.toDiagonals(index, div.data(), diagonals_.second());
   diagonals_.clearFirstEdges();
