@@ -19,6 +19,8 @@
 
 namespace inkfly {
 
+class SpawnWeights;
+
 // The one-player game: one red firefly, steered by one controller, survives in the
 // flow while eleven levels release balls. A ball left in the player's ink is
 // destroyed and scores; quick successive kills raise a combo multiplier. The first
@@ -68,7 +70,8 @@ class SoloMode : public Scene {
   // of the play area, with one draw of the generator per candidate (48,100 draws).
   Vector2 pickSpawnPoint();
   // The weight of a candidate: 0 within 50 of the firefly; more for negative ink,
-  // for distance from the firefly and for distance from the nearest ball.
+  // for distance from the firefly and for distance from the nearest ball. (The pick
+  // weighs all candidates at once, the same way: SpawnWeights.)
   float spawnScore(float x, float y) const;
   // The ring of the balls' ink that marks a spawn point; weaker the more ink the
   // player has put in.
@@ -109,6 +112,9 @@ class SoloMode : public Scene {
   std::unique_ptr<Level> level;  // none after the last level
 
  private:
+  // The spawn pick's weights and running sums (owned; allocated once, not per pick).
+  std::unique_ptr<SpawnWeights> spawnWeights_;
+
   void commonStart();
   // Appends `ball`, made at a picked point, after marking the point: pick, marker,
   // construction, append.
