@@ -1,28 +1,28 @@
-// Times one flow step (stepVelocity + stepInk) of the game's solver and of the plain
-// reference on the same stirred 300 x 225 flow, and one drawInk frame, then prints
-// each as a ratio to the reference step measured in the same run (absolute times
-// drift on a shared machine; ratios much less).
+// Times one flow step (stepVelocity + stepInk) of the plain reference and of the game's
+// solver on every instruction-set path this processor has, for the game's flow and for
+// the menus' text flow (viscosity 0.0001), on the same stirred 300 x 225 scenario, and
+// one drawInk frame; then prints each step as a ratio to the reference step of the
+// same kind measured in the same run (absolute times drift on a shared machine; ratios
+// much less).
 //
-//   cmake --preset ci && cmake --build --preset ci -j2
-//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x768x24"
-//     build/ci/bench/inkfly_flow_bench --benchmark_repetitions=5      (one line)
-// Without DISPLAY the drawInk figure is skipped with a note; with repetitions the
-// ratios use the medians.
+//   cmake --preset ci && cmake --build --preset ci -j2 --target inkfly_flow_bench
+//   build/ci/bench/inkfly_flow_bench
+// (run it under LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x768x24" for the
+// drawInk figure, which needs an OpenGL window). See BenchReport.h for the defaults.
 
 #include <GL/gl.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "BenchReport.h"
 #include "flow/FlowSolver.h"
 #include "flow/InkRenderer.h"
+#include "shell/SimdPath.h"
 #include "shell/Video.h"
 #include "support/ReferenceFlow.h"
 #include "support/StirredFlow.h"
@@ -32,6 +32,10 @@ namespace {
 
 // Steps of the scenario run before timing starts, so the flow is busy.
 constexpr int kWarmUpSteps = 150;
+
+// The two flows the game runs: the playfield's and the menus' text flow.
+constexpr float kGameViscosity = 0.0f;
+constexpr float kTextViscosity = 0.0001f;
 
 template <class Flow, class Pour>
 void runScenario(Flow& flow, Pour pour, int from, int to) {
@@ -43,8 +47,8 @@ void runScenario(Flow& flow, Pour pour, int from, int to) {
   }
 }
 
-void ReferenceStep(benchmark::State& state) {
-  test::ReferenceFlow flow(300, 225, 0, 0, 300, 225, 0, 0);
+void ReferenceStep(benchmark::State& state, float viscosity) {
+  test::ReferenceFlow flow(300, 225, 0, 0, 300, 225, 0, viscosity);
   auto pour = [&](float x, float y, float amount) { flow.addInk(x, y, amount); };
   runScenario(flow, pour, 0, kWarmUpSteps);
   int n = kWarmUpSteps;
@@ -55,8 +59,9 @@ void ReferenceStep(benchmark::State& state) {
   benchmark::DoNotOptimize(flow.ink().data());
 }
 
-void ShippedStep(benchmark::State& state) {
-  FlowSolver flow(300, 225, 0, 0, 300, 225, 0, 0);
+void ShippedStep(benchmark::State& state, float viscosity, SimdPath path) {
+  ScopedSimdPath use(path);
+  FlowSolver flow(300, 225, 0, 0, 300, 225, 0, viscosity);
   auto pour = [&](float x, float y, float amount) { flow.ink.addAt(x, y, amount); };
   runScenario(flow, pour, 0, kWarmUpSteps);
   int n = kWarmUpSteps;
@@ -78,41 +83,26 @@ void DrawInkFrame(benchmark::State& state) {
   }
 }
 
-// Keeps each benchmark's real time per iteration for the ratios: the median when
-// the run is repeated (--benchmark_repetitions), else the one measurement.
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  RecordingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const std::string& name = run.run_name.function_name;
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        times[name] = run.GetAdjustedRealTime();
-        medians.insert(name);
-      } else if (run.run_type == Run::RT_Iteration && medians.count(name) == 0) {
-        times[name] = run.GetAdjustedRealTime();
-      }
-    }
-  }
-  std::map<std::string, double> times;  // in the benchmarks' unit (ms)
-  std::set<std::string> medians;
-};
-
 }  // namespace
 }  // namespace inkfly
 
 int main(int argc, char** argv) {
   using namespace inkfly;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RegisterBenchmark("ReferenceStep", ReferenceStep)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
-  benchmark::RegisterBenchmark("ShippedStep", ShippedStep)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
+  std::vector<char*> args = bench::withDefaults(argc, argv);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  auto timed = [](benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+  };
+  timed(benchmark::RegisterBenchmark("ReferenceStep", ReferenceStep, kGameViscosity));
+  timed(benchmark::RegisterBenchmark("ReferenceTextStep", ReferenceStep, kTextViscosity));
+  for (SimdPath path : runnableSimdPaths()) {
+    const std::string name = simdPathName(path);
+    timed(
+        benchmark::RegisterBenchmark(("Step/" + name).c_str(), ShippedStep, kGameViscosity, path));
+    timed(benchmark::RegisterBenchmark(("TextStep/" + name).c_str(), ShippedStep, kTextViscosity,
+                                       path));
+  }
 
   const bool haveDisplay = std::getenv("DISPLAY") != nullptr;
   if (haveDisplay) {
@@ -120,24 +110,28 @@ int main(int argc, char** argv) {
       std::printf("SDL_Init failed (%s): drawInk not timed\n", SDL_GetError());
     } else {
       setVideoMode();
-      benchmark::RegisterBenchmark("DrawInkFrame", DrawInkFrame)
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
+      timed(benchmark::RegisterBenchmark("DrawInkFrame", DrawInkFrame));
     }
   } else {
     std::printf("DISPLAY is not set: drawInk needs an OpenGL window and is not timed\n");
   }
 
-  RecordingReporter reporter;
+  bench::RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   if (haveDisplay) SDL_Quit();
 
-  const auto reference = reporter.times.find("ReferenceStep");
-  if (reference == reporter.times.end() || reference->second <= 0) return 0;
-  std::printf("\nRatios to the reference step (stepVelocity + stepInk) of this run:\n");
-  for (const auto& [name, time] : reporter.times) {
-    std::printf("  %-14s %6.3f\n", name.c_str(), time / reference->second);
+  std::printf("\nThis processor runs the paths:");
+  for (SimdPath path : runnableSimdPaths()) std::printf(" %s", simdPathName(path));
+  std::printf(" (the game uses %s)\n", simdPathName(activeSimdPath()));
+  bench::printRatioHeading("ReferenceStep, the plain step of the game's flow");
+  for (SimdPath path : runnableSimdPaths()) {
+    bench::printRatio(reporter, std::string("Step/") + simdPathName(path), "ReferenceStep");
+  }
+  bench::printRatio(reporter, "DrawInkFrame", "ReferenceStep");
+  bench::printRatioHeading("ReferenceTextStep, the plain step of the menus' text flow");
+  for (SimdPath path : runnableSimdPaths()) {
+    bench::printRatio(reporter, std::string("TextStep/") + simdPathName(path), "ReferenceTextStep");
   }
   return 0;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what Inkfly needs on Debian 12, then puts the menu font in place.
-#   scripts/install-deps.sh play   what building and playing the game needs
-#   scripts/install-deps.sh test   that, plus what the tests need
+#   scripts/install-deps.sh play      what building and playing the game needs
+#   scripts/install-deps.sh package   that, plus what building its Debian package needs
+#   scripts/install-deps.sh test      all that, plus what the tests need
 # Uses apt-get as root, or through sudo; packages already present are not touched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,16 +11,23 @@ play_packages=(
   cmake make g++ pkg-config
   libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-ttf2.0-dev
   libgl-dev libglu1-mesa-dev freeglut3-dev libgl1-mesa-dri
+  libpng-dev
   fonts-comfortaa
 )
+# cpack's Debian package: dpkg-shlibdeps finds the libraries' packages, file the binaries.
+package_packages=(dpkg-dev file)
 test_packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick x11-utils
+  lintian desktop-file-utils appstream man-db
 )
 
 packages=("${play_packages[@]}")
-if [ "${1:-play}" = test ]; then packages+=("${test_packages[@]}"); fi
+case "${1:-play}" in
+  package) packages+=("${package_packages[@]}") ;;
+  test) packages+=("${package_packages[@]}" "${test_packages[@]}") ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

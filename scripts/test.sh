@@ -1,50 +1,83 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test:
 #   1. g++ (warnings are errors): unit and replay tests, the replay tests again with
-#      the C library's plain (non-FMA) maths, then the end-to-end and OpenGL tests
-#      under Xvfb (1024x768x24, Mesa's software renderer);
-#   2. g++ with AddressSanitizer and UndefinedBehaviorSanitizer: unit and replay tests;
-#   3. clang: unit and replay tests (the same golden hashes as g++) and the fuzz targets;
+#      the C library's plain (non-FMA) maths, then the end-to-end and OpenGL tests,
+#      each on an Xvfb of its own (1024x768x24, Mesa's software renderer);
+#      then the game installed as players get it: a staged install run through its
+#      launcher, and the Debian package checked with dpkg-deb, lintian and validators;
+#   2. g++ with AddressSanitizer and UndefinedBehaviorSanitizer: unit, replay and
+#      end-to-end tests;
+#   3. clang: unit and replay tests (the same golden hashes as g++), then the fuzz
+#      targets (the file readers instrumented for libFuzzer, ASan and UBSan);
 #   4. g++ at -O0: the replay tests (the same golden hashes again).
+# Ends with how long each stage took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 
 jobs=$(nproc)
+# Windowed tests mostly wait on the game's 15 frames a second, so more of them run at
+# once than there are cores.
+windowed_jobs=$((jobs * 2))
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export SDL_AUDIODRIVER=dummy
 
-build() {
-  cmake --preset "$1" >/dev/null
-  cmake --build --preset "$1" -j "$jobs"
+timings=()
+stage_name=
+stage_start=$SECONDS
+stage() {
+  finish_stage
+  stage_name="$*"
+  stage_start=$SECONDS
+  printf '\n==== %s ====\n' "$stage_name"
+}
+finish_stage() {
+  if [ -n "$stage_name" ]; then
+    timings+=("$(printf '%5d s  %s' $((SECONDS - stage_start)) "$stage_name")")
+  fi
 }
 
-section() { printf '\n==== %s ====\n' "$*"; }
+build() {
+  local preset=$1
+  shift
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs" "$@"
+}
 
-section "g++: unit and replay tests"
+stage "g++: build"
 build ci
+stage "g++: unit and replay tests"
 ctest --preset ci -j "$jobs" -L 'unit|replay'
-
 # The C library picks its sines and cosines by processor (with or without FMA); the
 # golden replays must play alike with the plain ones, as on an older processor.
-section "g++: replay tests with the C library's plain (non-FMA) sines and cosines"
+stage "g++: replay tests with the C library's plain (non-FMA) sines and cosines"
 GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA,-FMA4,-AVX ctest --preset ci -j "$jobs" -L replay
+stage "g++: end-to-end and OpenGL tests"
+ctest --preset ci -j "$windowed_jobs" -L e2e
+stage "g++: the installed game, its launcher and its Debian package"
+ctest --preset ci -j "$windowed_jobs" -L install
 
-section "g++: end-to-end and OpenGL tests under Xvfb"
-LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x768x24" \
-  ctest --preset ci -L e2e
-
-section "g++ with ASan and UBSan: unit and replay tests"
+stage "g++ with ASan and UBSan: build"
 build asan-ubsan
+stage "g++ with ASan and UBSan: unit and replay tests"
 ctest --preset asan-ubsan -j "$jobs" -L 'unit|replay'
+stage "g++ with ASan and UBSan: end-to-end and OpenGL tests"
+# Mesa, LLVM and the X libraries keep allocations until exit that LeakSanitizer
+# would report as the game's; leaks are checked by the unit tests above.
+ASAN_OPTIONS=detect_leaks=0 ctest --preset asan-ubsan -j "$windowed_jobs" -L e2e
 
-section "clang: unit, replay and fuzz tests"
+stage "clang: build"
 build clang
+stage "clang: unit and replay tests, fuzz targets"
 ctest --preset clang -j "$jobs" -L 'unit|replay|fuzz'
 
-section "g++ -O0: replay tests"
-build debug-o0
+stage "g++ -O0: build"
+build debug-o0 --target inkfly_replay_tests replay_runner
+stage "g++ -O0: replay tests"
 ctest --preset debug-o0 -j "$jobs" -L replay --no-tests=ignore
 
-section "all test stages passed"
+finish_stage
+printf '\n==== all test stages passed ====\n'
+printf '%s\n' "${timings[@]}"
+printf '%5d s  in all, installation included\n' "$SECONDS"

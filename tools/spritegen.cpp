@@ -1,9 +1,13 @@
-// Draws the game's sprites and writes them as PNGs under the names the game loads.
+// Draws the game's sprites and its desktop icons and writes them as PNGs.
 //
 // The committed media/*.png come from this program. To regenerate them, build and run
 // it from the repository root:
 //     cmake --build --preset default --target spritegen && build/default/spritegen
 // (an optional argument names another output directory instead of media/).
+//
+// With `--icons DIR` it draws the icon instead, the red firefly on swirling ink, as
+// DIR/inkfly-<side>.png at each side the desktop icon theme asks for; the build runs
+// this for the install, so the icons are not committed.
 //
 // Every sprite is 64 x 64 RGBA, drawn from shape functions in a square of side 2
 // centred on the image (u right, v down, both -1..1), with 4 x 4 samples per pixel so
@@ -18,11 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "render/PngWriter.h"
+#include "png/PngFile.h"
 
 namespace {
 
-constexpr int kSide = 64;
+constexpr int kSpriteSide = 64;
+constexpr int kIconSides[] = {48, 64, 128, 256};
 constexpr int kSamples = 4;  // per pixel along each axis
 constexpr float kPi = 3.14159265f;
 
@@ -43,18 +48,27 @@ using Layer = std::function<Colour(float u, float v)>;
 // The picture, premultiplied so that layers composite and average correctly.
 class Canvas {
  public:
-  Canvas() : pixels_(kSide * kSide, Colour{0, 0, 0, 0}) {}
+  explicit Canvas(int side) : side_(side), pixels_(side * side, Colour{0, 0, 0, 0}) {}
+
+  // Layers painted from now on are drawn `scale` times their size, centred at (cu,
+  // cv) of the picture. The icon shows the firefly sprite's drawing this way; a
+  // sprite is drawn at scale 1 about the centre, where the mapping is exact.
+  void view(float cu, float cv, float scale) {
+    cu_ = cu;
+    cv_ = cv;
+    scale_ = scale;
+  }
 
   // Composites the layer over what is there, averaging kSamples^2 samples a pixel.
   void paint(const Layer& layer) {
-    for (int y = 0; y < kSide; ++y) {
-      for (int x = 0; x < kSide; ++x) {
+    for (int y = 0; y < side_; ++y) {
+      for (int x = 0; x < side_; ++x) {
         Colour sum{0, 0, 0, 0};
         for (int sy = 0; sy < kSamples; ++sy) {
           for (int sx = 0; sx < kSamples; ++sx) {
-            const float u = (x + (sx + 0.5f) / kSamples) / kSide * 2 - 1;
-            const float v = (y + (sy + 0.5f) / kSamples) / kSide * 2 - 1;
-            const Colour c = layer(u, v);
+            const float u = (x + (sx + 0.5f) / kSamples) / side_ * 2 - 1;
+            const float v = (y + (sy + 0.5f) / kSamples) / side_ * 2 - 1;
+            const Colour c = layer((u - cu_) / scale_, (v - cv_) / scale_);
             const float a = clamp01(c.a);
             sum.r += clamp01(c.r) * a;
             sum.g += clamp01(c.g) * a;
@@ -63,7 +77,7 @@ class Canvas {
           }
         }
         const float n = kSamples * kSamples;
-        Colour& p = pixels_[y * kSide + x];
+        Colour& p = pixels_[y * side_ + x];
         const float keep = 1 - sum.a / n;
         p = {sum.r / n + p.r * keep, sum.g / n + p.g * keep, sum.b / n + p.b * keep,
              sum.a / n + p.a * keep};
@@ -73,7 +87,7 @@ class Canvas {
 
   bool save(const std::string& path) const {
     std::vector<std::uint8_t> rgba;
-    rgba.reserve(kSide * kSide * 4);
+    rgba.reserve(pixels_.size() * 4);
     for (const Colour& p : pixels_) {
       const float a = clamp01(p.a);
       // Straight alpha in the file; fully transparent pixels are black.
@@ -82,10 +96,15 @@ class Canvas {
         rgba.push_back(static_cast<std::uint8_t>(std::lround(clamp01(channel) * 255)));
       }
     }
-    return inkfly::writePng(path, kSide, kSide, 4, rgba.data());
+    std::string error;
+    if (inkfly::writePng(path, side_, side_, 4, rgba.data(), &error)) return true;
+    std::fprintf(stderr, "Couldn't write %s: %s\n", path.c_str(), error.c_str());
+    return false;
   }
 
  private:
+  int side_;
+  float cu_ = 0, cv_ = 0, scale_ = 1;
   std::vector<Colour> pixels_;
 };
 
@@ -143,6 +162,10 @@ Layer triangle(float au, float av, float bu, float bv, float cu, float cv, Colou
     return negative && positive ? Colour{0, 0, 0, 0} : colour;
   };
 }
+
+// The two sides' colours, as the fireflies wear them.
+constexpr Colour kRedFirefly{1, 0.5f, 0, 1};
+constexpr Colour kBlueFirefly{0, 0.5f, 1, 1};
 
 // A firefly: a soft halo in its side's colour, two pale wings, and a glowing body
 // with a white-hot core.
@@ -249,24 +272,55 @@ void drawVortexBall(Canvas& canvas) {
   });
 }
 
+// The game's look in one picture for the desktop: a rounded square of dark water
+// stirred into a red and a blue arm of ink, and the red firefly in the middle.
+void drawIcon(Canvas& canvas, Colour firefly) {
+  canvas.paint([](float u, float v) -> Colour {
+    constexpr float kHalf = 0.94f, kCorner = 0.3f;  // leaves the theme's small margin
+    const float qu = std::max(std::fabs(u) - (kHalf - kCorner), 0.0f);
+    const float qv = std::max(std::fabs(v) - (kHalf - kCorner), 0.0f);
+    if (std::hypot(qu, qv) > kCorner) return {0, 0, 0, 0};
+    const float r = std::hypot(u, v);
+    // Positive ink where the spiral's sine is up, negative where it is down; none in
+    // the eye, where the firefly sits.
+    const float ink = std::sin(2 * std::atan2(v, u) + 5 * r) * clamp01((r - 0.42f) / 0.3f);
+    const Colour water{0.03f, 0.04f, 0.1f, 1};
+    const Colour red{0.95f, 0.18f, 0.08f, 1}, blue{0.1f, 0.38f, 1, 1};
+    return ink > 0 ? mix(water, red, 0.7f * ink) : mix(water, blue, -0.7f * ink);
+  });
+  canvas.view(0, 0, 0.72f);
+  drawFirefly(canvas, firefly);
+}
+
 struct Sprite {
   const char* file;
   std::function<void(Canvas&)> draw;
 };
 
+// Writes the icon at every side into `directory` as inkfly-<side>.png.
+bool writeIcons(const std::string& directory) {
+  for (int side : kIconSides) {
+    Canvas canvas(side);
+    drawIcon(canvas, kRedFirefly);
+    const std::string path = directory + "/inkfly-" + std::to_string(side) + ".png";
+    if (!canvas.save(path)) return false;
+    std::printf("%s\n", path.c_str());
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--icons") return writeIcons(argv[2]) ? 0 : 1;
+  if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+    std::fprintf(stderr, "usage: spritegen [DIRECTORY] | spritegen --icons DIRECTORY\n");
+    return 2;
+  }
   const std::string directory = argc > 1 ? argv[1] : "media";
   const Sprite sprites[] = {
-      {"redfirefly.png",
-       [](Canvas& c) {
-         drawFirefly(c, {1, 0.5f, 0, 1});
-       }},
-      {"bluefirefly.png",
-       [](Canvas& c) {
-         drawFirefly(c, {0, 0.5f, 1, 1});
-       }},
+      {"redfirefly.png", [](Canvas& c) { drawFirefly(c, kRedFirefly); }},
+      {"bluefirefly.png", [](Canvas& c) { drawFirefly(c, kBlueFirefly); }},
       {"metalball.png", drawMetalBall},
       {"spinball.png", drawSpinBall},
       {"rocketball.png", drawRocketBall},
@@ -274,13 +328,10 @@ int main(int argc, char** argv) {
       {"vortexball.png", drawVortexBall},
   };
   for (const Sprite& sprite : sprites) {
-    Canvas canvas;
+    Canvas canvas(kSpriteSide);
     sprite.draw(canvas);
     const std::string path = directory + "/" + sprite.file;
-    if (!canvas.save(path)) {
-      std::fprintf(stderr, "Couldn't write %s\n", path.c_str());
-      return 1;
-    }
+    if (!canvas.save(path)) return 1;
     std::printf("%s\n", path.c_str());
   }
   return 0;

@@ -2,6 +2,7 @@
 
 #include "flow/InkRenderer.h"
 #include "render/Texture.h"
+#include "shell/FramePart.h"
 #include "shell/Globals.h"
 #include "shell/TimeStep.h"
 
@@ -102,8 +103,11 @@ void DuelMode::update() {
   if (hitTimer == 0) testHits();
 
   if (blast) blast->update(*flow);
-  flow->stepVelocity();
-  flow->stepInk();
+  {
+    const FramePartScope part(FramePart::kFlow);
+    flow->stepVelocity();
+    flow->stepInk();
+  }
   redFirefly.update(*flow);
   blueFirefly.update(*flow);
   updateMotes(motes, moteBudget, redFirefly, blueFirefly, *flow);

@@ -1,56 +1,13 @@
 #include "flow/FlowSolver.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 #include "shell/TimeStep.h"
 
 namespace inkfly {
-
-namespace {
-
-// Columns relaxed side by side by relaxInPlace.
-constexpr int kWavefrontWidth = 8;
-
-// Runs one in-place relaxation sweep, update(i, j) for every interior cell, with the
-// result of the plain loop (i outer and ascending, j inner and ascending) bit for
-// bit. Such an update reads its left and lower neighbours as already updated this
-// sweep and its right and upper neighbours as not yet updated. Sweeping
-// kWavefrontWidth columns together, each one row behind the one to its left, keeps
-// exactly those reads: when cell (i + k, j) is updated, (i + k - 1, j) was updated a
-// step earlier and (i + k + 1, j) will be a step later. Only the timing changes: the
-// columns' chains of dependent operations overlap instead of waiting for each other.
-template <class Update>
-void relaxInPlace(int nx, int ny, Update update) {
-  const int lastColumn = nx - 2;
-  const int lastRow = ny - 2;
-  int i = 1;
-  if (lastRow >= kWavefrontWidth) {
-    for (; i + kWavefrontWidth - 1 <= lastColumn; i += kWavefrontWidth) {
-      // The wavefront at row `front` of column i updates (i + k, front - k).
-      auto partialFront = [&](int front) {
-        for (int k = 0; k < kWavefrontWidth; ++k) {
-          if (front - k >= 1 && front - k <= lastRow) update(i + k, front - k);
-        }
-      };
-      auto fullFront = [&]<int... k>(int front, std::integer_sequence<int, k...>) {
-        (update(i + k, front - k), ...);
-      };
-      for (int front = 1; front < kWavefrontWidth; ++front) partialFront(front);
-      for (int front = kWavefrontWidth; front <= lastRow; ++front) {
-        fullFront(front, std::make_integer_sequence<int, kWavefrontWidth>{});
-      }
-      for (int front = lastRow + 1; front < lastRow + kWavefrontWidth; ++front) {
-        partialFront(front);
-      }
-    }
-  }
-  for (; i <= lastColumn; ++i) {
-    for (int j = 1; j <= lastRow; ++j) update(i, j);
-  }
-}
-
-}  // namespace
 
 FlowSolver::FlowSolver(int nx, int ny, float x0, float y0, float x1, float y1, float inkDiffusion,
                        float viscosity)
@@ -65,7 +22,8 @@ FlowSolver::FlowSolver(int nx, int ny, float x0, float y0, float x1, float y1, f
       v(nx, ny),
       uPrev(nx, ny),
       vPrev(nx, ny),
-      ink(nx, ny, x0, y0, x1, y1, inkDiffusion) {}
+      ink(nx, ny, x0, y0, x1, y1, inkDiffusion),
+      diagonals_(nx, ny) {}
 
 void FlowSolver::setBoundary(int kind, FloatGrid& x) const {
   const float bottomTopSign = kind == kVelocityYBoundary ? -1.0f : 1.0f;
@@ -90,52 +48,27 @@ void FlowSolver::diffuse(int kind, FloatGrid& x, const FloatGrid& source, float 
     // No diffusion: a plain copy of the interior. The edge cells keep whatever they
     // held and no boundary is set.
     for (int i = 1; i <= nx - 2; ++i) {
-      for (int j = 1; j <= ny - 2; ++j) x[i][j] = source[i][j];
+      std::copy(source[i] + 1, source[i] + ny - 1, x[i] + 1);
     }
     return;
   }
   const float a = (nx - 2) * (ny - 2) * rate * kTimeStep;
   const float c = 1.0f / (1.0f + 4.0f * a);
-  // A single Gauss-Seidel sweep, whatever the rate.
-  relaxInPlace(nx, ny, [&](int i, int j) {
-    x[i][j] = (source[i][j] + a * (x[i - 1][j] + x[i + 1][j] + x[i][j - 1] + x[i][j + 1])) * c;
-  });
+  // A single Gauss-Seidel sweep, whatever the rate, run on the diagonal layout: x
+  // with its edges as they are (the sweep reads them) and the source go there, and x
+  // comes back with a new interior and the same edges.
+  const FlowKernels& kernels = flowKernels();
+  const DiagonalIndex index = diagonals_.index();
+  kernels.toDiagonals(index, x.data(), diagonals_.first());
+  kernels.toDiagonals(index, source.data(), diagonals_.second());
+  kernels.relaxDiffusion(index, diagonals_.first(), diagonals_.second(), a, c);
+  kernels.fromDiagonals(index, diagonals_.first(), x.data());
   setBoundary(kind, x);
 }
 
 void FlowSolver::advect(int kind, FloatGrid& d, const FloatGrid& source, const FloatGrid& u,
                         const FloatGrid& v) const {
-  // The back-trace is i - nx * dt * u: the product nx * dt is the same float in
-  // every cell, so it is formed once.
-  const float xReach = nx * kTimeStep;
-  const float yReach = ny * kTimeStep;
-  const float xMax = nx - 1.5f;
-  const float yMax = ny - 1.5f;
-  for (int i = 1; i <= nx - 2; ++i) {
-    float* dColumn = d[i];
-    const float* uColumn = u[i];
-    const float* vColumn = v[i];
-    for (int j = 1; j <= ny - 2; ++j) {
-      float x = i - xReach * uColumn[j];
-      float y = j - yReach * vColumn[j];
-      // A back-trace that leaves the grid samples half a cell inside its edge. (Written
-      // so that a value that is not a number also lands on the lower bound.)
-      x = x > 0.5f ? x : 0.5f;
-      x = x < xMax ? x : xMax;
-      y = y > 0.5f ? y : 0.5f;
-      y = y < yMax ? y : yMax;
-      const int i0 = static_cast<int>(x);
-      const float s1 = x - i0;
-      const float s0 = 1 - s1;
-      const int j0 = static_cast<int>(y);
-      const int j1 = j0 + 1;
-      const float t1 = y - j0;
-      const float t0 = 1 - t1;
-      const float* left = source[i0];       // column i0
-      const float* right = source[i0 + 1];  // column i1
-      dColumn[j] = s0 * (t0 * left[j0] + t1 * left[j1]) + s1 * (t0 * right[j0] + t1 * right[j1]);
-    }
-  }
+  flowKernels().advect(nx, ny, d.data(), source.data(), u.data(), v.data());
   setBoundary(kind, d);
 }
 
@@ -144,28 +77,23 @@ void FlowSolver::advect(int kind, FloatGrid& d, const FloatGrid& source, const F
 constexpr int kPressureSweeps = 15;
 
 void FlowSolver::project(FloatGrid& u, FloatGrid& v, FloatGrid& p, FloatGrid& div) const {
-  const float hx = 1.0f / nx;
-  const float hy = 1.0f / ny;
-  for (int i = 1; i <= nx - 2; ++i) {
-    for (int j = 1; j <= ny - 2; ++j) {
-      div[i][j] = -0.5f * (hx * (u[i + 1][j] - u[i - 1][j]) + hy * (v[i][j + 1] - v[i][j - 1]));
-      p[i][j] = 0.0f;
-    }
-  }
+  const FlowKernels& kernels = flowKernels();
+  kernels.divergence(nx, ny, u.data(), v.data(), div.data());
   setBoundary(kScalarBoundary, div);
+  // Then p = 0 in every cell, edges and corners included, and fifteen sweeps. They
+  // run on the diagonal layout: the first sweep takes its cells not yet relaxed as 0,
+  // so only the edges of the diagonal copy need to be 0. Each sweep's boundary is made
+  // inside the sweeps, but for the corners, which no sweep reads. Every cell of p is
+  // then written when it comes back, and setting its boundary once more makes the
+  // corners from the last sweep's edges (and copies those edges again, unchanged):
+  // p's zeros are never written to p itself, as nothing reads them there.
+  const DiagonalIndex index = diagonals_.index();
+  kernels.toDiagonals(index, div.data(), diagonals_.second());
+  diagonals_.clearFirstEdges();
+  kernels.relaxPressure(index, diagonals_.first(), diagonals_.second(), kPressureSweeps);
+  kernels.fromDiagonals(index, diagonals_.first(), p.data());
   setBoundary(kScalarBoundary, p);
-  for (int sweep = 0; sweep < kPressureSweeps; ++sweep) {
-    relaxInPlace(nx, ny, [&](int i, int j) {
-      p[i][j] = (div[i][j] + p[i - 1][j] + p[i + 1][j] + p[i][j - 1] + p[i][j + 1]) * 0.25f;
-    });
-    setBoundary(kScalarBoundary, p);
-  }
-  for (int i = 1; i <= nx - 2; ++i) {
-    for (int j = 1; j <= ny - 2; ++j) {
-      u[i][j] -= 0.5f * nx * (p[i + 1][j] - p[i - 1][j]);
-      v[i][j] -= 0.5f * ny * (p[i][j + 1] - p[i][j - 1]);
-    }
-  }
+  kernels.subtractGradient(nx, ny, u.data(), v.data(), p.data());
   setBoundary(kVelocityXBoundary, u);
   setBoundary(kVelocityYBoundary, v);
 }
@@ -174,8 +102,12 @@ void FlowSolver::stepVelocity() {
   diffuse(kVelocityXBoundary, uPrev, u, viscosity);
   diffuse(kVelocityYBoundary, vPrev, v, viscosity);
   project(uPrev, vPrev, u, v);  // u and v serve as pressure and divergence scratch
-  advect(kVelocityXBoundary, u, uPrev, uPrev, vPrev);
-  advect(kVelocityYBoundary, v, vPrev, uPrev, vPrev);
+  // advect(1, u, uPrev, uPrev, vPrev) and advect(2, v, vPrev, uPrev, vPrev): the two
+  // share their back-trace, and neither reads what the other writes.
+  flowKernels().advectPair(nx, ny, u.data(), uPrev.data(), v.data(), vPrev.data(), uPrev.data(),
+                           vPrev.data());
+  setBoundary(kVelocityXBoundary, u);
+  setBoundary(kVelocityYBoundary, v);
   project(u, v, uPrev, vPrev);
 }
 
@@ -187,6 +119,9 @@ void FlowSolver::stepInk() {
   // Conservation: scale positive ink by k and negative ink by 1/k, k the positive
   // root of P k^2 - T k + N = 0, so that the net ink P k + N / k equals the total
   // put in. Sums over every cell (edges included) in double precision.
+  // Two chains of additions in cell order, which nothing can shorten without changing
+  // how they round. (Written with a branch: a branch-free form adds 0.0 to the other
+  // chain for every cell, which makes both chains as long as the grid.)
   double positive = 0.0;
   double negative = 0.0;
   const float* cells = g.value.data();
@@ -203,12 +138,7 @@ void FlowSolver::stepInk() {
   const float kInverse = 1.0f / k;
   if (!std::isfinite(k) || !std::isfinite(kInverse)) return;  // e.g. no positive ink
   // Only the interior is rescaled; the edge cells keep their advected values.
-  for (int i = 1; i <= nx - 2; ++i) {
-    float* column = g.value[i];
-    for (int j = 1; j <= ny - 2; ++j) {
-      column[j] = column[j] > 0.0f ? column[j] * k : column[j] * kInverse;
-    }
-  }
+  flowKernels().rescaleInk(nx, ny, g.value.data(), k, kInverse);
 }
 
 // Points map to cells by the solver's own rectangle, with the ink grid's rule.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "flow/DiagonalScratch.h"
 #include "flow/FloatGrid.h"
 #include "flow/ScalarGrid.h"
 
@@ -25,10 +26,11 @@ enum BoundaryKind : int {
 //
 // Every loop runs i (column) outer and ascending, j (row) inner and ascending, and
 // relaxation works in place, reading values written earlier in the same sweep. The
-// results, and with them every replay, depend on that order. (The relaxation sweeps
-// run several columns at once as a wavefront that reads exactly the values the plain
-// order reads; tests/support/ReferenceFlow is the plain version, and a test keeps the
-// two equal bit for bit.)
+// results, and with them every replay, depend on that order. (The loops themselves
+// run in flow/FlowKernels, vectorised for the processor at hand: the relaxation sweeps
+// update a whole anti-diagonal at once, which reads exactly the values the plain
+// order reads. tests/support/ReferenceFlow is the plain version, and a test keeps
+// every path equal to it bit for bit.)
 class FlowSolver {
  public:
   // Note the order: the ink's diffusion rate comes before the velocity's viscosity.
@@ -70,6 +72,11 @@ class FlowSolver {
   FloatGrid u, v;
   FloatGrid uPrev, vPrev;
   ScalarGrid ink;
+
+ private:
+  // Where the relaxation sweeps run (scratch only, so the const kernels may use it:
+  // nothing in it outlives a kernel call).
+  mutable DiagonalScratch diagonals_;
 };
 
 }  // namespace inkfly

@@ -14,10 +14,16 @@ extern float positiveInkColour[3];  // the same for positive (red side) ink
 // colours look alike). Split from drawInk so the colour cycle runs without GL.
 void advanceInkColours();
 
-// Draws the grid as (nx-1) x (ny-1) smoothly shaded quads, vertex (i, j) coloured by
-// cell (i, j), then darkens the 20-unit border frame by a quarter. Calls
-// advanceInkColours() first.
+// Draws the grid smoothly shaded over the world rectangle (0, 0)-(nx-1, ny-1), the
+// colour of cell (i, j) at the world point (i, j), then darkens the 20-unit border
+// frame by a quarter. Calls advanceInkColours() first. Each cell's colour is worked
+// out once per frame and the grid is drawn as one linearly filtered texture.
 void drawInk(const ScalarGrid& grid, int nx, int ny);
+
+// Darkens the 20-unit border frame around the play area by a quarter: blends black
+// at alpha 0.25 over it and leaves blending off with the blend function
+// (source alpha, one minus source alpha) set.
+void drawInkBorder();
 
 // Sets the current GL colour for one ink value: value * 20 times the colour of its
 // sign (0.05 is full strength before clamping; 0 is black).

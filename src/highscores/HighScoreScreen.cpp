@@ -1,8 +1,7 @@
 #include "highscores/HighScoreScreen.h"
 
-#include <iterator>
+#include <optional>
 
-#include "highscores/LocalScoreTable.h"
 #include "replay/ReplayPlayer.h"
 #include "shell/Globals.h"
 #include "solo/SoloMode.h"
@@ -52,15 +51,16 @@ bool HighScoreScreen::handleEvent(const SDL_Event& event) {
 
 // With an empty table there is nothing to play and no row to move to: the keys are
 // taken and do nothing, and Escape still leaves.
+// Neither copies the table: a file written elsewhere may hold a great many entries.
 void HighScoreScreen::startPlayback() {
-  const ScoreSet entries = table->entries();
-  if (selection < 0 || selection >= static_cast<int>(entries.size())) return;
-  const ScoreEntry& entry = *std::next(entries.begin(), selection);
-  playback = std::make_unique<SoloMode>(std::make_unique<ReplayPlayer>(entry.replayPath()));
+  if (selection < 0) return;
+  const std::optional<ScoreEntry> entry = table->entryAt(static_cast<std::size_t>(selection));
+  if (!entry) return;
+  playback = std::make_unique<SoloMode>(std::make_unique<ReplayPlayer>(entry->replayPath()));
 }
 
 void HighScoreScreen::moveSelection(int step) {
-  const int count = static_cast<int>(table->entries().size());
+  const int count = static_cast<int>(table->size());
   if (count == 0) return;
   selection += step;
   while (selection >= count) selection -= count;

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "highscores/ScoreTable.h"
+#include "highscores/LocalScoreTable.h"
 #include "shell/Scene.h"
 
 namespace inkfly {
@@ -25,7 +25,7 @@ class HighScoreScreen : public Scene {
   void update() override;
   bool handleEvent(const SDL_Event& event) override;
 
-  std::unique_ptr<ScoreTable> table;
+  std::unique_ptr<LocalScoreTable> table;
   int selection = 0;                // the highlighted row, best entry = 0
   std::unique_ptr<Scene> playback;  // the replay being watched; null while listing
 

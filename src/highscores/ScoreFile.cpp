@@ -1,13 +1,18 @@
 #include "highscores/ScoreFile.h"
 
-#include <SDL.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
+#include <thread>
 
 #include "replay/LittleEndian.h"
 
@@ -68,15 +73,6 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
   return true;
 }
 
-// Makes a rename inside `directory` survive a power cut. A failure is not reported:
-// the new file is in place either way.
-void syncDirectory(const std::filesystem::path& directory) {
-  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 }  // namespace
 
 ScoreSet parseScoreFile(const std::uint8_t* bytes, std::size_t size) {
@@ -95,7 +91,10 @@ ScoreSet parseScoreFile(const std::uint8_t* bytes, std::size_t size) {
     entry.name = in.nextName(static_cast<std::int32_t>(in.next32()));
     entry.time = static_cast<std::int32_t>(in.next32());
     entry.seed = in.next32();
-    table.insert(std::move(entry));
+    // The game writes its tables best first, so a record usually goes at the end: the
+    // hint makes that insertion take constant time (anywhere else it costs the usual
+    // search, and the set is the same either way).
+    table.insert(table.end(), std::move(entry));
   }
   return table;
 }
@@ -113,47 +112,153 @@ std::vector<std::uint8_t> encodeScoreFile(const ScoreSet& entries) {
   return out;
 }
 
-std::vector<std::uint8_t> readScoreFile(const std::string& path) {
-  SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
-  if (!in) return {};
-  // Read in chunks rather than by the size the file claims: the size may change, or
-  // the "file" may be a pipe or a device that never ends.
-  constexpr std::size_t kChunk = std::size_t{64} << 10;
-  std::vector<std::uint8_t> bytes;
-  while (bytes.size() < kMaxScoreFileBytes) {
-    std::size_t start = bytes.size();
-    std::size_t want = std::min(kChunk, kMaxScoreFileBytes - start);
-    bytes.resize(start + want);
-    int got = SDL_RWread(in, bytes.data() + start, 1, static_cast<int>(want));
-    bytes.resize(start + static_cast<std::size_t>(std::max(got, 0)));
-    if (got <= 0) break;
+ScoreFileRead readScoreFile(const std::string& path) {
+  ScoreFileRead read;
+  RegularFile file = RegularFile::openForReading(path);
+  if (!file.isOpen()) {
+    if (!file.missing()) read.problem = file.error();
+    return read;
   }
-  SDL_RWclose(in);
-  return bytes;
+  // Read in chunks rather than by the size the file claims: the file may grow or shrink
+  // while it is read.
+  constexpr std::size_t kChunk = std::size_t{64} << 10;
+  while (read.bytes.size() < kMaxScoreFileBytes) {
+    const std::size_t start = read.bytes.size();
+    const std::size_t want = std::min(kChunk, kMaxScoreFileBytes - start);
+    read.bytes.resize(start + want);
+    const ssize_t got = ::read(file.fd(), read.bytes.data() + start, want);
+    if (got < 0 && errno == EINTR) {
+      read.bytes.resize(start);
+      continue;
+    }
+    read.bytes.resize(start + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    if (got < 0) {
+      read.problem = std::strerror(errno);
+      return read;
+    }
+    if (got == 0) break;
+  }
+  return read;
 }
 
-bool writeScoreFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                    const std::function<void()>& beforeRename) {
-  // The temporary file lies in the same directory, so the rename cannot cross file
+namespace {
+
+namespace fs = std::filesystem;
+
+// Links followed before a chain is taken for a loop (the kernel's own limit).
+constexpr int kMaxLinkHops = 40;
+
+// The file that a save of `path` replaces: `path` itself or, when it is a symbolic
+// link, the file at the end of its chain of links, so that the link stays a link and
+// the table it leads to is replaced in its own directory. A dangling link leads to the
+// file it names, which the save then creates. Null for a loop of links.
+std::optional<fs::path> followLinks(const fs::path& path) {
+  fs::path at = path;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(at, error))) return at;
+    const fs::path target = fs::read_symlink(at, error);
+    if (error) return at;
+    at = target.is_absolute() ? target : at.parent_path() / target;
+  }
+  return std::nullopt;
+}
+
+// Removes the temporary files that saves of games no longer running left beside
+// `target` (a game killed between writing one and renaming it over the table). The
+// process id in a name tells whose it is: the files of running games, and names that
+// are not the game's, are left alone. A process id taken over since by another program
+// keeps its file until that program ends; nothing worse.
+void removeStaleTemporaries(const fs::path& target) {
+  const std::string prefix = target.filename().string() + ".tmp-";
+  const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::error_code error;
+  fs::directory_iterator entry(directory, error);
+  for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      continue;
+    }
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    if (pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // running, or not ours to ask
+    struct stat status {};
+    if (::lstat(entry->path().c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+      ::unlink(entry->path().c_str());
+    }
+  }
+}
+
+SaveOutcome failure(int errorNumber) { return SaveOutcome{std::strerror(errorNumber)}; }
+
+}  // namespace
+
+SaveOutcome writeScoreFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                           const std::function<void()>& beforeRename) {
+  const std::optional<fs::path> target = followLinks(path);
+  if (!target) return failure(ELOOP);
+  removeStaleTemporaries(*target);
+  // The temporary file lies in the target's directory, so the rename cannot cross file
   // systems and replaces the old table in one step. The process id keeps two games
-  // saving at once from writing into the same temporary file.
-  const std::string temporary = path + ".tmp-" + std::to_string(::getpid());
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;  // no "scores" directory, or not writable: nothing written
-  bool written = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-  written = ::close(fd) == 0 && written;
-  if (!written) {
-    std::remove(temporary.c_str());
-    return false;
+  // saving at once from writing into the same temporary file. It is never a link or a
+  // FIFO: O_NOFOLLOW refuses a link, and the check below anything else.
+  const std::string temporary = target->string() + ".tmp-" + std::to_string(::getpid());
+  const int fd = ::open(temporary.c_str(),
+                        O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return failure(errno);  // no such directory, or not writable: nothing written
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    return SaveOutcome{temporary + " is not a regular file"};
+  }
+  // A table shared through its permissions (group-writable, say) stays shared.
+  struct stat old {};
+  if (::stat(target->c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    ::fchmod(fd, old.st_mode & 07777);
+  }
+  int written = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0 ? 0 : errno;
+  if (::close(fd) != 0 && written == 0) written = errno;
+  if (written != 0) {
+    ::unlink(temporary.c_str());
+    return failure(written);
   }
   if (beforeRename) beforeRename();
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
+  if (std::rename(temporary.c_str(), target->c_str()) != 0) {
+    const int renameError = errno;
+    ::unlink(temporary.c_str());
+    return failure(renameError);
   }
-  std::filesystem::path directory = std::filesystem::path(path).parent_path();
-  syncDirectory(directory.empty() ? std::filesystem::path(".") : directory);
-  return true;
+  // A directory that cannot be synced is not reported: the new file is in place either
+  // way.
+  syncParentDirectory(target->string());
+  return {};
+}
+
+ScoreFileLock::ScoreFileLock(const std::string& lockPath) {
+  file_ = RegularFile::openForWriting(lockPath);
+  // In a directory that cannot be written, a lock file left there earlier still locks;
+  // the save itself will then fail and say why.
+  if (!file_.isOpen() && !file_.missing()) {
+    RegularFile existing = RegularFile::openForReading(lockPath);
+    // A lock file that is not there keeps the first reason (no permission, say).
+    if (!existing.missing()) file_ = std::move(existing);
+  }
+  if (!file_.isOpen()) {
+    error_ = "cannot lock " + lockPath + " (" + file_.error() + ")";
+    return;
+  }
+  constexpr int kRetryMs = 5;
+  for (int waited = 0; waited <= kScoreLockWaitMs; waited += kRetryMs) {
+    if (file_.tryLockExclusive()) {
+      held_ = true;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
+  }
+  error_ = lockPath + " stays locked by another game";
 }
 
 }  // namespace inkfly

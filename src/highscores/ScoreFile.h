@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "highscores/ScoreEntry.h"
+#include "shell/RegularFile.h"
 
 namespace inkfly {
 
@@ -40,18 +41,59 @@ ScoreSet parseScoreFile(const std::uint8_t* bytes, std::size_t size);
 // The bytes of a score file holding `entries`, best first.
 std::vector<std::uint8_t> encodeScoreFile(const ScoreSet& entries);
 
-// The first kMaxScoreFileBytes of the file at `path` (all of it when smaller);
-// nothing when it cannot be opened or read.
-std::vector<std::uint8_t> readScoreFile(const std::string& path);
+// What reading a score file found.
+struct ScoreFileRead {
+  std::vector<std::uint8_t>
+      bytes;  // the first kMaxScoreFileBytes of the file (all of it when smaller)
+  // Why a file that is there could not be read ("not a regular file", "Permission
+  // denied"); empty when it was read or when there is none. A table that could not be
+  // read is never saved over: that would throw its entries away.
+  std::string problem;
+};
+
+// Reads the file at `path`. Only a regular file is read: it is opened without blocking
+// and checked, so a FIFO (whose open would wait for a writer forever), a device or a
+// directory under the name is refused.
+ScoreFileRead readScoreFile(const std::string& path);
+
+// Whether a save succeeded, and if not, why.
+struct SaveOutcome {
+  std::string error;  // empty on success
+  explicit operator bool() const { return error.empty(); }
+};
 
 // Replaces the file at `path` with `bytes` so that no moment leaves a half-written
-// table: writes a temporary file beside it, flushes it to disk, renames it over `path`
-// and flushes the directory. If any step fails, the old file stays as it was and the
-// temporary file is removed; nothing is reported (the game saves silently). Where the
-// directory does not exist, nothing is written. `beforeRename`, when given, runs
-// between the written temporary file and the rename: tests use it to stand for the
-// game dying at that moment. Returns whether `path` now holds `bytes`.
-bool writeScoreFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                    const std::function<void()>& beforeRename = {});
+// table: writes a temporary file "<file>.tmp-<process id>" beside it, flushes it to
+// disk, renames it over the file and flushes the directory. If `path` is a symbolic
+// link, the file it leads to is the one replaced, in its own directory, and the link
+// stays. The file's permission bits are kept. If any step fails, the old file stays as
+// it was, the temporary file is removed, and the outcome says why. Temporary files that
+// earlier saves of games no longer running left beside the file (a game killed between
+// writing one and renaming it) are removed first. `beforeRename`, when given, runs
+// between the written temporary file and the rename: tests use it to stand for the game
+// dying at that moment.
+SaveOutcome writeScoreFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                           const std::function<void()>& beforeRename = {});
+
+// The lock that the games sharing a "scores" directory take around reading, changing and
+// saving their table, so that two games finishing at once never lose each other's
+// results: an exclusive flock on a lock file of its own (created empty when missing,
+// never removed), held for as long as the object lives.
+class ScoreFileLock {
+ public:
+  // Waits for the lock at most kScoreLockWaitMs: a save takes milliseconds, so a lock
+  // held longer belongs to a game that has stopped, and the table is then not saved.
+  explicit ScoreFileLock(const std::string& lockPath);
+  bool held() const { return held_; }
+  // Why the lock is not held: "scores/scores.lock: not a regular file", say.
+  const std::string& error() const { return error_; }
+
+ private:
+  RegularFile file_;
+  bool held_ = false;
+  std::string error_;
+};
+
+constexpr int kScoreLockWaitMs = 5000;
 
 }  // namespace inkfly

@@ -10,26 +10,57 @@
 
 namespace inkfly {
 
-void ScoreTable::draw(int highlight) {
-  ScoreSet rows = entries();
-  // Title and rows step 8 units apart around y = 112, so the block stays centred
-  // however many rows there are.
-  int n = static_cast<int>(rows.size());
-  glColor3f(1.0f, 1.0f, 1.0f);
-  glRasterPos2f(65.0f, static_cast<float>(112 + 4 * n));
-  drawBitmapText(title());
+void ScoreTable::draw(int highlight) { drawRows(entries(), highlight); }
+
+bool ScoreTable::isSaved(const ScoreEntry&) { return true; }
+
+void ScoreTable::drawRows(const ScoreSet& rows, int highlight) {
+  const auto saved = [this](const ScoreEntry& entry) { return isSaved(entry); };
+  for (const ListingLine& line : tableListing(title(), rows, highlight, saved)) {
+    // The raster colour is latched by glRasterPos, so the colour comes first.
+    switch (line.colour) {
+      case ListingLine::Colour::kWhite:
+        glColor3f(1.0f, 1.0f, 1.0f);
+        break;
+      case ListingLine::Colour::kYellow:
+        glColor3f(1.0f, 1.0f, 0.0f);
+        break;
+      case ListingLine::Colour::kRed:
+        glColor3f(1.0f, 0.3f, 0.3f);
+        break;
+    }
+    glRasterPos2f(kListingX, static_cast<float>(line.y));
+    drawBitmapText(line.text);
+  }
+}
+
+std::vector<ListingLine> tableListing(const std::string& title, const ScoreSet& rows, int highlight,
+                                      const std::function<bool(const ScoreEntry&)>& isSaved) {
+  using Colour = ListingLine::Colour;
+  std::vector<ListingLine> lines;
+  const int n = static_cast<int>(rows.size());
+  if (rasterYShows(titleRasterY(n))) lines.push_back({titleRasterY(n), title, Colour::kWhite});
+  // Rows above the screen come first; the loop ends at the first row below it (and so
+  // the note, lower still, is listed only when every row was seen).
+  bool anyUnsaved = false;
   int i = 0;
   for (const ScoreEntry& entry : rows) {
-    // The raster colour is latched by glRasterPos, so the colour comes first.
-    if (i == highlight) {
-      glColor3f(1.0f, 1.0f, 0.0f);
-    } else {
-      glColor3f(1.0f, 1.0f, 1.0f);
+    const int y = rowRasterY(n, i);
+    if (y < 0) break;
+    const bool saved = isSaved(entry);
+    anyUnsaved = anyUnsaved || !saved;
+    if (rasterYShows(y)) {
+      const Colour colour = i == highlight ? Colour::kYellow
+                            : saved        ? Colour::kWhite
+                                           : Colour::kRed;
+      lines.push_back({y, scoreRowText(entry), colour});
     }
-    glRasterPos2f(65.0f, static_cast<float>(104 + 4 * n - 8 * i));
-    drawBitmapText(scoreRowText(entry));
     ++i;
   }
+  if (anyUnsaved && rasterYShows(rowRasterY(n, n))) {
+    lines.push_back({rowRasterY(n, n), kNotSavedNote, Colour::kRed});
+  }
+  return lines;
 }
 
 std::string scoreRowText(const ScoreEntry& entry) {

@@ -6,6 +6,9 @@
 #include <utility>
 
 #include "render/TextFlow.h"
+#include "shell/FramePart.h"
+#include "shell/Globals.h"
+#include "shell/QuitSignals.h"
 
 namespace inkfly {
 
@@ -34,19 +37,27 @@ void Menu::run() {
   done = false;
   for (;;) {
     handleEvents();
-    writeLine();
-    textFlow->advance();
-    glClear(GL_COLOR_BUFFER_BIT);
-    glLoadIdentity();
-    textFlow->draw();
-    SDL_GL_SwapBuffers();  // no waiting: the flow takes one step per displayed frame
-    if (done) return;
+    showFrame();
+    if (done || shutdownRequested) return;
   }
 }
 
+void Menu::showFrame() {
+  writeLine();
+  textFlow->advance();
+  glClear(GL_COLOR_BUFFER_BIT);
+  glLoadIdentity();
+  textFlow->draw();
+  const FramePartScope part(FramePart::kSwap);
+  SDL_GL_SwapBuffers();  // no waiting: the flow takes one step per displayed frame
+}
+
 void Menu::handleEvents() {
+  postQuitOnSignal();
   SDL_Event event;
-  while (SDL_PollEvent(&event)) handleEvent(event);
+  // Once the game is shutting down nothing more is acted on: an activation later in the
+  // batch would start a scene or a submenu the game is leaving.
+  while (!shutdownRequested && SDL_PollEvent(&event)) handleEvent(event);
 }
 
 void Menu::handleEvent(const SDL_Event& event) {
@@ -81,8 +92,12 @@ void Menu::handleEvent(const SDL_Event& event) {
     case SDL_JOYBUTTONDOWN:
       currentItem().activate(*this);
       break;
+    case SDL_QUIT:
+      // A signal, or the window closed: this menu ends, and every menu it runs in.
+      shutdownRequested = true;
+      break;
     default:
-      break;  // key releases, motion, axes and hats, and SDL_QUIT (leave with Escape)
+      break;  // key releases, motion, axes and hats
   }
 }
 

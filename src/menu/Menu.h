@@ -16,7 +16,8 @@ class TextFlow;
 // shown: its label and a two-character marker (are there entries before it, after
 // it?) are poured every frame into the text flow in the entry's ink sign. Up and
 // Down move through the list without wrapping; the other keys go to the current
-// entry. A menu runs its own loop, not the scenes' frame loop, until Escape.
+// entry. A menu runs its own loop, not the scenes' frame loop, until Escape, or until
+// the quit event (a signal, the window closed) ends it and every menu around it.
 class Menu {
  public:
   explicit Menu(TextFlow* textFlow);
@@ -28,20 +29,24 @@ class Menu {
   // Adds an entry at the end; the first entry becomes current.
   void append(std::unique_ptr<MenuItem> item);
 
-  // Runs the menu loop until Escape: events, then one frame of the text flow, as fast
-  // as buffer swapping allows. May be entered again later; the current entry stays.
-  // Only called on a menu with at least one entry.
+  // Runs the menu loop until Escape or shutdownRequested: events, then one frame of
+  // the text flow, as fast as buffer swapping allows. May be entered again later; the
+  // current entry stays. Only called on a menu with at least one entry.
   void run();
 
   // The parts of one pass of run(), public so that tests can drive a menu without a
   // window.
-  // Takes every pending SDL event in arrival order and acts on it.
+  // Takes every pending SDL event in arrival order and acts on it, up to the quit
+  // event: the events after it are left unhandled.
   void handleEvents();
   void handleEvent(const SDL_Event& event);
   // The current entry's label followed by its marker.
   std::string text() const;
   // Sets the text flow's line, ink and force from the current entry.
   void writeLine();
+  // One frame after the events: writes the line, advances the text flow, draws it and
+  // swaps buffers.
+  void showFrame();
 
   MenuItem& currentItem() const { return **current; }
 

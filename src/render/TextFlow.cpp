@@ -8,6 +8,7 @@
 
 #include "flow/InkRenderer.h"
 #include "render/BitmapText.h"
+#include "shell/FramePart.h"
 
 namespace inkfly {
 
@@ -80,6 +81,13 @@ void TextFlow::fade() {
 }
 
 void TextFlow::stamp(const SDL_Surface& surface) {
+  findLitPoints(surface);
+  captionReady_ = false;  // the points are this surface's now, not the caption's
+  stampLitPoints();
+}
+
+void TextFlow::findLitPoints(const SDL_Surface& surface) {
+  litPoints_.clear();  // keeps its capacity
   const int w = surface.w;
   const int h = surface.h;
   for (int y = 0; y < kHeight; ++y) {
@@ -95,19 +103,21 @@ void TextFlow::stamp(const SDL_Surface& surface) {
       // The centre of the unit square at (x, y): the grid's float mapping of the
       // integer point itself lands one cell short for a few columns and rows (49,
       // 63, ... and 61, 117, ...), which would leave dark lines through the letters.
-      const float wx = x + 0.5f;
-      const float wy = y + 0.5f;
-      solver.ink.addAt(wx, wy, inkAmount);
-      solver.addForce(wx, wy, forceX, forceY);
+      litPoints_.push_back({x + 0.5f, y + 0.5f});
     }
   }
 }
 
-void TextFlow::advance() {
-  fade();
+void TextFlow::stampLitPoints() {
+  // Point by point in the order found, rows upwards: the running total adds up the
+  // same floats in the same order every time.
+  for (const LitPoint& p : litPoints_) {
+    solver.ink.addAt(p.x, p.y, inkAmount);
+    solver.addForce(p.x, p.y, forceX, forceY);
+  }
+}
 
-  renderFailed = false;
-  // Rasterised anew every frame: the menu's entries change label from frame to frame.
+bool TextFlow::rasteriseCaption() {
   const SDL_Color white{255, 255, 255, 0};
   const SDL_Color black{0, 0, 0, 0};
   SDL_Surface* surface = TTF_RenderText_Shaded(font.get(), line.c_str(), white, black);
@@ -117,14 +127,35 @@ void TextFlow::advance() {
       std::cout << "Couldn't render text: " << SDL_GetError() << std::endl;
       reported = true;
     }
-    renderFailed = true;
-    return;
+    return false;
   }
   SDL_LockSurface(surface);
-  stamp(*surface);
+  findLitPoints(*surface);
   SDL_UnlockSurface(surface);
   SDL_FreeSurface(surface);
+  captionLine_ = line;
+  captionReady_ = true;
+  return true;
+}
 
+void TextFlow::advance() {
+  const FramePartScope caption(FramePart::kCaption);
+  fade();
+
+  renderFailed = false;
+  // The same line in the same font always rasterises to the same pixels, so a line is
+  // rasterised when it changes, not every frame (the menus write it every frame). A
+  // line that fails is tried again on the next frame.
+  if (!captionReady_ || line != captionLine_) {
+    captionReady_ = false;
+    if (!rasteriseCaption()) {
+      renderFailed = true;
+      return;
+    }
+  }
+  stampLitPoints();
+
+  const FramePartScope flow(FramePart::kFlow);
   solver.stepVelocity();
   solver.stepInk();
 }

@@ -5,16 +5,17 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "flow/FlowSolver.h"
 
 namespace inkfly {
 
-// The menus' picture: one line of text poured into a flow of its own. Every frame
-// the line is rasterised with the menu font and each lit pixel becomes a source of
-// ink and force, so the letters form out of swirling ink while earlier lines drift
-// and fade. There is one text flow in the game (the program-wide `textFlow`); every
-// menu writes into it.
+// The menus' picture: one line of text poured into a flow of its own. The line is
+// rasterised with the menu font (once for as long as it stays the same) and every
+// frame each lit pixel becomes a source of ink and force, so the letters form out of
+// swirling ink while earlier lines drift and fade. There is one text flow in the game (the
+// program-wide `textFlow`); every menu writes into it.
 class TextFlow {
  public:
   // Opens the menu font "media/tellorim.ttf" at 48 points. If SDL_ttf cannot start or
@@ -56,6 +57,24 @@ class TextFlow {
   float forceY = 0.0f;
   float inkAmount = 1.0f;     // ink added per lit pixel per frame (negative: blue)
   bool renderFailed = false;  // the last rasterisation failed; draw() shows bitmap text
+
+ private:
+  struct LitPoint {
+    float x, y;  // the world point stamped: the centre of its unit square
+  };
+  // Lists the world points whose sampled pixel of `surface` is lit, rows upwards and
+  // each row from the left, the order in which they are stamped.
+  void findLitPoints(const SDL_Surface& surface);
+  // Adds ink and force at each listed point.
+  void stampLitPoints();
+  // Rasterises `line` and lists its lit points; false (after saying so once in the
+  // run) if SDL_ttf cannot.
+  bool rasteriseCaption();
+
+  // The line whose lit points are listed, when captionReady_.
+  std::string captionLine_;
+  bool captionReady_ = false;
+  std::vector<LitPoint> litPoints_;  // reused from line to line
 };
 
 }  // namespace inkfly

@@ -1,7 +1,11 @@
 #include "replay/ReplayFile.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <system_error>
+
+#include "shell/RegularFile.h"
 
 namespace inkfly {
 
@@ -30,6 +34,15 @@ std::uint32_t chooseLiveSeed(std::uint32_t clockSeconds) {
     ++seed;
   } while (seed != clockSeconds);
   return clockSeconds;
+}
+
+bool removeReplayFile(const std::string& name) {
+  RegularFile file = RegularFile::openWithoutFollowing(name);
+  if (!file.isOpen()) return file.missing();
+  // The lock is held while the name is removed, and the name must still be this file's:
+  // a recorder that claims the name now creates a new file, which stays.
+  if (!file.tryLockExclusive() || !file.isNamedBy(name)) return false;
+  return ::unlink(name.c_str()) == 0;
 }
 
 }  // namespace inkfly

@@ -27,4 +27,11 @@ std::string replayFileName(std::uint32_t seed);
 // writes it into the file.
 std::uint32_t chooseLiveSeed(std::uint32_t clockSeconds);
 
+// Removes the replay file `name` of an entry that left the score table, unless a game
+// is recording it right now (its recorder holds the file's lock; see ReplayRecorder):
+// a game that took the free name of a replay gone missing must keep its recording.
+// Only a regular file is removed; anything else under the name is not the game's and
+// is left alone. Returns whether the file is gone (true too when there was none).
+bool removeReplayFile(const std::string& name);
+
 }  // namespace inkfly

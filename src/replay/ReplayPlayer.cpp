@@ -1,13 +1,60 @@
 #include "replay/ReplayPlayer.h"
 
-#include <bit>
+#include <unistd.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdio>
+
+#include "input/SteeringLimit.h"
 #include "replay/LittleEndian.h"
+#include "shell/RegularFile.h"
 
 namespace inkfly {
 
-ReplayPlayer::ReplayPlayer(const std::string& name)
-    : ReplayPlayer(SDL_RWFromFile(name.c_str(), "rb")) {}
+namespace {
+
+// The replay file `name` as a stream, or null. Only a regular file is read: a FIFO
+// under the name would block the game forever in open(), so anything but a regular
+// file is refused with a message, and so is a file that exists but cannot be read. A
+// missing file is no news: the player then steers nothing, as it always has.
+SDL_RWops* openReplay(const std::string& name) {
+  RegularFile file = RegularFile::openForReading(name);
+  if (!file.isOpen()) {
+    if (!file.missing()) reportFileFailure("read", name, file.error());
+    return nullptr;
+  }
+  const int fd = file.release();
+  std::FILE* stream = ::fdopen(fd, "rb");
+  if (stream == nullptr) {
+    ::close(fd);
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromFP(stream, SDL_TRUE);
+  if (rw == nullptr) std::fclose(stream);
+  return rw;
+}
+
+// No controller yields more than the steering limit, so a record holding a NaN, an
+// infinity or a huge number cannot come from a game. Fed to the flow, such a steering
+// turns the field to NaN or stalls it (a black field, a climbing score, a game that
+// never ends), so it steers as a damaged record should: not at all. Twice the limit
+// leaves room for the rounding of limitSteering(); every recorded game lies within it
+// and plays exactly as before.
+constexpr float kLargestRecordedSteering = 2.0f * kSteeringLimit;
+
+bool isRecordable(float component) {
+  return std::isfinite(component) && std::fabs(component) <= kLargestRecordedSteering;
+}
+
+Steering recordableOrStill(Steering steering) {
+  if (isRecordable(steering.x) && isRecordable(steering.y)) return steering;
+  return Steering{};
+}
+
+}  // namespace
+
+ReplayPlayer::ReplayPlayer(const std::string& name) : ReplayPlayer(openReplay(name)) {}
 
 ReplayPlayer::ReplayPlayer(SDL_RWops* stream) : stream_(stream) {
   if (!stream_) return;
@@ -41,6 +88,7 @@ void ReplayPlayer::poll() {
     std::uint32_t bits = 0;
     if (readUint32(stream_, bits)) current_.x = std::bit_cast<float>(bits);
     if (readUint32(stream_, bits)) current_.y = std::bit_cast<float>(bits);
+    current_ = recordableOrStill(current_);
     return;
   }
   SDL_RWclose(stream_);

@@ -12,11 +12,14 @@ namespace inkfly {
 // Steers a watched game from a replay file (layout in replay/ReplayFile.h) instead of
 // from the player: the (i + 1)-th poll yields record i, the step it was recorded in.
 // The poll after the last record closes the file, and from then on the steering is
-// (0, 0) for good. No input reaches it.
+// (0, 0) for good. No input reaches it. A record that no controller could have made
+// (a NaN, an infinity, or a component beyond twice the steering limit: only a damaged
+// file holds one) steers as (0, 0).
 class ReplayPlayer : public Controller {
  public:
   // Opens the replay file `name` and reads its header. A file that cannot be opened
-  // gives seed 0 and no steering at all.
+  // gives seed 0 and no steering at all; so does anything under the name that is not a
+  // regular file (a FIFO, a directory), which is refused with a message.
   explicit ReplayPlayer(const std::string& name);
 
   // Plays from an already opened stream, which the player then owns (null behaves as

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "shell/Globals.h"
+#include "shell/QuitSignals.h"
 #include "shell/Scene.h"
 
 namespace inkfly {
@@ -15,10 +16,15 @@ constexpr unsigned kFramesPerRateLine = 30;
 }
 
 void pumpEvents(Scene& scene) {
+  postQuitOnSignal();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     bool consumed = scene.handleEvent(event);
-    if (!consumed && event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) {
+    if (event.type == SDL_QUIT) {
+      // Whatever the scene made of it: no scene may keep the game from ending.
+      quitRequested = true;
+      shutdownRequested = true;
+    } else if (!consumed && event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) {
       quitRequested = true;
     }
   }
@@ -55,7 +61,9 @@ void runScene(Scene& scene) {
       paceMark = SDL_GetTicks();
     }
 
-    if (quitRequested) return;
+    // A scene may lower quitRequested again (the high-score screen does, to go back
+    // from a replay to its list); a shutdown ends the run all the same.
+    if (quitRequested || shutdownRequested) return;
   }
 }
 

@@ -5,6 +5,7 @@ namespace inkfly {
 int screenWidth = 1024;
 int screenHeight = 768;
 bool quitRequested = false;
+bool shutdownRequested = false;
 TextFlow* textFlow = nullptr;
 
 }  // namespace inkfly

@@ -15,6 +15,11 @@ extern int screenHeight;
 // it on an Escape key press that the scene did not consume.
 extern bool quitRequested;
 
+// Set by the quit event (SDL_QUIT: a signal, or the window closed): the scene that is
+// running ends as Escape would end it, every menu loop ends, nested ones too, and the
+// program shuts down in its normal order. Never cleared.
+extern bool shutdownRequested;
+
 // The menus' text flow and font; created at start-up and owned by the entry point.
 extern TextFlow* textFlow;
 

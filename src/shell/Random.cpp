@@ -9,7 +9,7 @@ std::uint32_t state = 1;
 void srand(std::uint32_t seed) { state = seed; }
 
 int rand() {
-  state = state * 1103515245u + 12345u;
+  state = state * kRandMultiplier + kRandIncrement;
   return static_cast<int>((state >> 16) & 0x7fff);
 }
 

@@ -13,6 +13,8 @@ namespace inkfly {
 // library's rand() must never be used: glibc's results run to 2^31 - 1, which breaks
 // every formula that divides a draw by 32767.
 constexpr int kRandMax = 32767;
+constexpr std::uint32_t kRandMultiplier = 1103515245u;
+constexpr std::uint32_t kRandIncrement = 12345u;
 
 void srand(std::uint32_t seed);
 int rand();

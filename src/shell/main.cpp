@@ -7,19 +7,25 @@
 #include <memory>
 
 #include "menu/MainMenu.h"
+#include "render/GameSprites.h"
 #include "render/TextFlow.h"
 #include "shell/Globals.h"
+#include "shell/QuitSignals.h"
 #include "shell/Random.h"
 #include "shell/Video.h"
 
 int main(int, char**) {
   // The game's own generator, never the C library's.
   inkfly::srand(static_cast<std::uint32_t>(std::time(nullptr)));
+  inkfly::catchQuitSignals();  // before SDL starts, which then leaves them to the game
   inkfly::initialisePlatform();
   inkfly::textFlow = new inkfly::TextFlow;  // exits with status 1 if the font fails
+  inkfly::preloadGameSprites();             // exits with status 1 if a sprite fails
 
   std::unique_ptr<inkfly::Menu> mainMenu = inkfly::buildMainMenu(inkfly::textFlow);
-  mainMenu->run();  // returns on Escape; "Quit" ends the process from inside
+  // Returns on Escape, or on the quit event a signal arrives as; "Quit" ends the
+  // process from inside.
+  mainMenu->run();
 
   // Shutdown, in this order: the text flow (its font and grids), SDL, the menus.
   delete inkfly::textFlow;

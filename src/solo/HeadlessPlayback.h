@@ -36,11 +36,12 @@ constexpr std::int64_t kDefaultMaxTicks = 216000;
 // the playback scene is built on a ReplayPlayer and each tick is an update() followed
 // by consumeDrawRandoms(), the random draws of the frame a shown game would draw.
 // The run stops once the recorded ticks (the header's count, as the player counts
-// them) have all been played and the game is over, or after `maxTicks` ticks.
+// them, but no more than the records the file holds) have all been played and the game
+// is over, or after `maxTicks` ticks.
 //
-// A file that is missing, unreadable or shorter than the 8-byte header is refused
-// with a message naming it; the game itself would play such a file as an unsteered
-// game of seed 0, which is never what a caller of this function means.
+// A file that is missing, unreadable, not a regular file or shorter than the 8-byte
+// header is refused with a message naming it; the game itself would play such a file
+// as an unsteered game of seed 0, which is never what a caller of this function means.
 PlaybackOutcome playBackHeadless(const std::string& path, std::int64_t maxTicks,
                                  const TickObserver& observe = {});
 

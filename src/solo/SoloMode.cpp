@@ -21,9 +21,12 @@
 #include "render/Texture.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRecorder.h"
+#include "shell/FramePart.h"
 #include "shell/Globals.h"
 #include "shell/Random.h"
 #include "shell/TimeStep.h"
+#include "solo/SpawnRules.h"
+#include "solo/SpawnWeights.h"
 
 namespace inkfly {
 
@@ -62,13 +65,7 @@ constexpr float kRewardInkRate = 2.0f;
 constexpr float kRewardLifetime = 0.833f;
 constexpr float kRewardReach = 60.0f;
 
-// Spawn weights and markers.
-constexpr int kSpawnLeft = 20, kSpawnRight = 279;  // candidate x, inclusive
-constexpr int kSpawnBottom = 20, kSpawnTop = 204;  // candidate y, inclusive
-constexpr float kSpawnKeepOff = 50.0f;             // no spawn this close to the firefly
-constexpr float kWeightInkBelow = 0.01f;
-constexpr float kWeightPerDistance = 0.01f;
-constexpr float kWeightPerBallDistance = 0.005f;
+// Spawn markers (the candidates and their weights: SpawnRules.h).
 constexpr float kMarkerAmount = -2.5f;
 constexpr float kMarkerPerTotal = 0.025f;  // more positive ink put in, stronger markers
 constexpr float kMarkerDuration = 0.2f;
@@ -82,15 +79,20 @@ constexpr int kSparkPicks = 51;
 }  // namespace
 
 SoloMode::SoloMode(std::unique_ptr<Controller> playerController, std::uint32_t gameSeed)
-    : seed(chooseLiveSeed(gameSeed)) {
+    : spawnWeights_(std::make_unique<SpawnWeights>()) {
   recording = true;
+  // The recorder settles the seed: the first free replay name from the clock on.
+  std::unique_ptr<ReplayRecorder> recorder =
+      ReplayRecorder::claim(gameSeed, std::move(playerController));
+  seed = recorder->seed();
   srand(seed);
-  replayName = replayFileName(seed);
-  controller = std::make_unique<ReplayRecorder>(seed, replayName, std::move(playerController));
+  replayName = recorder->name();
+  controller = std::move(recorder);
   commonStart();
 }
 
-SoloMode::SoloMode(std::unique_ptr<ReplayPlayer> player) : seed(player->seed()) {
+SoloMode::SoloMode(std::unique_ptr<ReplayPlayer> player)
+    : seed(player->seed()), spawnWeights_(std::make_unique<SpawnWeights>()) {
   recording = false;
   srand(seed);
   controller = std::move(player);
@@ -166,20 +168,29 @@ std::string playerName() {
 
 // The score at this moment is the one offered; kills after it still count on screen.
 // A game being watched shows the table but never changes it.
+//
+// The entry is offered straight away: the table reads its file under its lock and
+// applies its own rule, which for the game's scores (never negative) takes exactly the
+// results that rank before entryToBeat(). Before the table that points at this game's
+// replay is saved, the replay on disk is made to hold every record so far with their
+// count: a game killed from then on still leaves an entry that plays back. If either
+// cannot be saved, the game says so, lists the entry as not saved, and its replay goes
+// with the scene.
 void SoloMode::gameOver() {
   over = true;
   scoreAtGameOver = score;
-  table = std::make_unique<LocalScoreTable>();
+  auto scores = std::make_unique<LocalScoreTable>();
+  LocalScoreTable& offeredTo = *scores;
+  table = std::move(scores);
   if (!recording) return;
   ScoreEntry entry;
   entry.score = scoreAtGameOver;
   entry.name = playerName();
   entry.time = storedTime(std::time(nullptr));
   entry.seed = seed;
-  if (ranksBefore(entry, table->entryToBeat())) {
-    table->insert(entry);
-    keepReplay = true;
-  }
+  auto& recorder = static_cast<ReplayRecorder&>(*controller);  // a live game's controller
+  const LocalScoreTable::Offer offer = offeredTo.offer(entry, [&] { return recorder.sync(); });
+  keepReplay = offer == LocalScoreTable::Offer::kSaved;
 }
 
 // One tick. The order of the steps, and within them the order of the balls, effects
@@ -191,8 +202,11 @@ void SoloMode::update() {
   firefly->steerX = steering.x;
   firefly->steerY = steering.y;
   // 2. The flow.
-  flow->stepVelocity();
-  flow->stepInk();
+  {
+    const FramePartScope part(FramePart::kFlow);
+    flow->stepVelocity();
+    flow->stepInk();
+  }
   // 3. The firefly pours, stirs and rides.
   if (!dead) firefly->update(*flow);
   // 4. Timers.
@@ -385,21 +399,15 @@ float SoloMode::spawnScore(float x, float y) const {
   return w;
 }
 
+// Each candidate replaces the choice with probability w / S, S the running sum of the
+// weights so far, so each ends up chosen with probability about w / S_total. A draw
+// for every candidate, weight 0 or not: always 48,100 draws. In the plain order:
+//     for x, for y: w = spawnScore(x, y); S += w; r = rand();
+//                   if (r * S / 32767 < w) chosen = (x, y);
+// which SpawnWeights computes with the same result, weights first, then the choice.
 Vector2 SoloMode::pickSpawnPoint() {
-  // Each candidate replaces the choice with probability w / S, S the running sum of
-  // the weights so far, so each ends up chosen with probability about w / S_total.
-  // A draw for every candidate, weight 0 or not: always 48,100 draws.
-  Vector2 chosen{0.0f, 0.0f};
-  float sum = 0.0f;
-  for (int x = kSpawnLeft; x <= kSpawnRight; ++x) {
-    for (int y = kSpawnBottom; y <= kSpawnTop; ++y) {
-      const float w = spawnScore(static_cast<float>(x), static_cast<float>(y));
-      sum += w;
-      const int r = rand();
-      if (r * sum / kRandMax < w) chosen = {static_cast<float>(x), static_cast<float>(y)};
-    }
-  }
-  return chosen;
+  spawnWeights_->weigh(*this);
+  return spawnWeights_->pick();
 }
 
 void SoloMode::addSpawnMarker(float x, float y) {
@@ -441,10 +449,12 @@ void SoloMode::spawnVortexBall(float) {
 
 void SoloMode::spawnSparkPair(float x, float y) {
   // Every attempt is a full pick with its 48,100 draws; the new sparks are not yet
-  // in the list, so they do not weigh in.
+  // in the list, so they do not weigh in. Between the attempts only the generator
+  // moves, so the weights are the same for all of them: weighed once.
+  spawnWeights_->weigh(*this);
   Vector2 q{0.0f, 0.0f};
   for (int attempt = 0; attempt < kSparkPicks; ++attempt) {
-    q = pickSpawnPoint();
+    q = spawnWeights_->pick();
     if (length(x - q.x, y - q.y) >= kSparkSeparation) break;
   }
   if (length(x - q.x, y - q.y) < kSparkSeparation) return;  // no sparks, no markers

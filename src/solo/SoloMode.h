@@ -20,6 +20,8 @@
 
 namespace inkfly {
 
+class SpawnWeights;
+
 // The one-player game: one red firefly, steered by one controller, survives in the
 // flow while eleven levels release balls. A ball left in the player's ink is
 // destroyed and scores; quick successive kills raise a combo multiplier. The first
@@ -35,8 +37,8 @@ class SoloMode : public Scene {
  public:
   // A live game, recorded: `seed` is normally the clock in seconds. A game whose
   // replay file would overwrite an existing one takes the next free seed instead (see
-  // chooseLiveSeed), so two games started in the same second never share a file.
-  // The player's controller is wrapped in the replay recorder.
+  // ReplayRecorder::claim), so two games started in the same second never share a
+  // file. The player's controller is wrapped in the replay recorder.
   SoloMode(std::unique_ptr<Controller> playerController, std::uint32_t seed);
   // A recorded game played back: seeded with the file's seed and steered by it.
   explicit SoloMode(std::unique_ptr<ReplayPlayer> player);
@@ -69,7 +71,8 @@ class SoloMode : public Scene {
   // of the play area, with one draw of the generator per candidate (48,100 draws).
   Vector2 pickSpawnPoint();
   // The weight of a candidate: 0 within 50 of the firefly; more for negative ink,
-  // for distance from the firefly and for distance from the nearest ball.
+  // for distance from the firefly and for distance from the nearest ball. (The pick
+  // weighs all candidates at once, the same way: SpawnWeights.)
   float spawnScore(float x, float y) const;
   // The ring of the balls' ink that marks a spawn point; weaker the more ink the
   // player has put in.
@@ -100,7 +103,7 @@ class SoloMode : public Scene {
   bool dead = false;
   std::int32_t combo = 1;
   float comboTimer = 0.0f;
-  std::uint32_t seed;
+  std::uint32_t seed = 0;
   std::unique_ptr<Controller> controller;
   bool recording = false;
   std::string replayName;  // empty when not recording
@@ -112,6 +115,9 @@ class SoloMode : public Scene {
   GameStats stats;
 
  private:
+  // The spawn pick's weights and running sums (owned; allocated once, not per pick).
+  std::unique_ptr<SpawnWeights> spawnWeights_;
+
   void commonStart();
   // Appends `ball`, made at a picked point, after marking the point: pick, marker,
   // construction, append.

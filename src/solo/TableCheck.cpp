@@ -92,9 +92,10 @@ TableCheck checkTable(const std::string& dir, std::int64_t maxTicks) {
   const fs::path table = fs::path(dir) / "scores.dat";
   std::error_code code;
   if (!fs::is_regular_file(table, code) || !std::ifstream(table, std::ios::binary)) return result;
-  const std::vector<std::uint8_t> bytes = readScoreFile(table.string());
+  const ScoreFileRead read = readScoreFile(table.string());
+  if (!read.problem.empty()) return result;  // there, but it cannot be read
   result.tableFound = true;
-  for (const ScoreEntry& entry : parseScoreFile(bytes.data(), bytes.size())) {
+  for (const ScoreEntry& entry : parseScoreFile(read.bytes.data(), read.bytes.size())) {
     result.entries.push_back(checkEntry(dir, entry, maxTicks));
   }
   return result;

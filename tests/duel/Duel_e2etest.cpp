@@ -69,24 +69,36 @@ TEST(Duel, TwoPlayersSteerFromTheMenuAndEscapeLeadsBackToIt) {
   keep(start, "e2e-duel-start");
 
   // Red (letters, top-left corner) steers down and right, blue (arrows, bottom-right
-  // corner) up and left, for a few seconds.
+  // corner) up and left, until both have left their corners and inked the field. (A
+  // loaded machine runs fewer frames a second, so this waits on the picture, not on
+  // the clock.)
+  //
+  // The sprites have left their corners when the boxes they covered look different;
+  // each leaves ink along its road: red's in the upper-left half of the field, blue's
+  // in the lower-right one. (Their colours are not compared: the two ink colours cycle
+  // from wherever the menu left them and may, for a moment, look alike.)
+  const auto redMoved = [&](const Screenshot& s) {
+    return boxDifference(start, s, 17, 201, 23, 207) > 20.0f;
+  };
+  const auto blueMoved = [&](const Screenshot& s) {
+    return boxDifference(start, s, 276, 17, 282, 23) > 20.0f;
+  };
+  const auto played = [&](const Screenshot& s) {
+    return showsDuelStatus(s) && redMoved(s) && blueMoved(s) && litPoints(s, true) > 500 &&
+           litPoints(s, false) > 500;
+  };
   for (const char* key : {"d", "s", "Left", "Up"}) game.keyDown(key);
-  sleepMs(5000);
-  const Screenshot played = game.screenshot();
+  Screenshot shot;
+  const bool bothPlayed = game.waitForScreen(played, shot, 60000);
   for (const char* key : {"d", "s", "Left", "Up"}) game.keyUp(key);
-  keep(played, "e2e-duel-played");
+  keep(shot, "e2e-duel-played");
   ASSERT_TRUE(game.running()) << game.standardError();
-  EXPECT_TRUE(showsDuelStatus(played));
-
-  // The sprites have left their corners: the boxes they covered look different now.
-  EXPECT_GT(boxDifference(start, played, 17, 201, 23, 207), 20.0f) << "red stayed";
-  EXPECT_GT(boxDifference(start, played, 276, 17, 282, 23), 20.0f) << "blue stayed";
-
-  // Each has left ink along its road: red's in the upper-left half of the field,
-  // blue's in the lower-right one. (Their colours are not compared: the two ink colours
-  // cycle from wherever the menu left them and may, for a moment, look alike.)
-  EXPECT_GT(litPoints(played, true), 500) << "no red ink";
-  EXPECT_GT(litPoints(played, false), 500) << "no blue ink";
+  EXPECT_TRUE(bothPlayed);
+  EXPECT_TRUE(showsDuelStatus(shot));
+  EXPECT_TRUE(redMoved(shot)) << "red stayed";
+  EXPECT_TRUE(blueMoved(shot)) << "blue stayed";
+  EXPECT_GT(litPoints(shot, true), 500) << "no red ink";
+  EXPECT_GT(litPoints(shot, false), 500) << "no blue ink";
   EXPECT_LT(litPoints(start, true) + litPoints(start, false), 100) << "ink before steering";
 
   // Escape ends the duel, not the game: the menu is back.

@@ -1,7 +1,8 @@
 // Determinism across builds: a fixed stirred scenario must end in exactly the same
 // flow on every compiler, optimisation level and sanitizer build. The test command
-// runs this file under g++, g++ with ASan/UBSan, clang and g++ -O0, so one committed
-// constant per scenario proves that they all agree bit for bit. If a deliberate
+// runs this file under g++, g++ with ASan/UBSan, clang and g++ -O0, each on every
+// instruction-set path the processor has, so one committed constant per scenario
+// proves that they all agree bit for bit. If a deliberate
 // change to the flow moves a hash, every golden replay moves with it.
 
 #include <gtest/gtest.h>
@@ -9,8 +10,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <ostream>
+#include <string>
+#include <tuple>
 
 #include "flow/FlowSolver.h"
+#include "support/SimdPaths.h"
 #include "support/StirredFlow.h"
 
 namespace inkfly {
@@ -64,20 +68,26 @@ struct Golden {
 
 void PrintTo(const Golden& golden, std::ostream* out) { *out << golden.name; }
 
-class FlowGoldenHash : public ::testing::TestWithParam<Golden> {};
+class FlowGoldenHash : public ::testing::TestWithParam<std::tuple<Golden, SimdPath>> {};
 
 TEST_P(FlowGoldenHash, StirredScenarioEndsInTheCommittedState) {
-  const Golden golden = GetParam();
+  const auto& [golden, path] = GetParam();
+  ScopedSimdPath use(path);
   const std::uint64_t hash = stirredHash(golden.viscosity, golden.steps);
   char shown[32];
   std::snprintf(shown, sizeof shown, "0x%016llX", static_cast<unsigned long long>(hash));
   EXPECT_EQ(hash, golden.hash) << golden.name << " now hashes to " << shown;
 }
 
-INSTANTIATE_TEST_SUITE_P(, FlowGoldenHash,
-                         ::testing::Values(Golden{"Game", 0.0f, 300, 0xCAB1F9D94B3A1247ull},
-                                           Golden{"TextFlow", 0.0001f, 100, 0xD09B4DA953724300ull}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , FlowGoldenHash,
+    ::testing::Combine(::testing::Values(Golden{"Game", 0.0f, 300, 0xCAB1F9D94B3A1247ull},
+                                         Golden{"TextFlow", 0.0001f, 100, 0xD09B4DA953724300ull}),
+                       ::testing::ValuesIn(test::everyRunnablePath())),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + "_" +
+             simdPathName(std::get<1>(info.param));
+    });
 
 TEST(FlowHash, SeesTheSmallestChange) {
   // A checker that compares nothing passes everything; this one must not.

@@ -7,10 +7,13 @@
 
 #include <cstring>
 #include <ostream>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "flow/FlowSolver.h"
 #include "support/ReferenceFlow.h"
+#include "support/SimdPaths.h"
 #include "support/StirredFlow.h"
 
 // Under AddressSanitizer the code runs many times slower, so there the comparison
@@ -103,16 +106,33 @@ void expectSameAsReference(int nx, int ny, float inkDiffusion, float viscosity, 
 
 void PrintTo(const Rates& rates, std::ostream* out) { *out << rates.name; }
 
-class FlowSolverOracle : public ::testing::TestWithParam<Rates> {};
+// Every case runs on every instruction-set path this processor has.
+class FlowSolverOracle : public ::testing::TestWithParam<std::tuple<Rates, SimdPath>> {};
 
 TEST_P(FlowSolverOracle, EveryStepEqualsTheReferenceBitForBit) {
-  const Rates rates = GetParam();
+  const auto& [rates, path] = GetParam();
+  ScopedSimdPath use(path);
   expectSameAsReference(300, 225, rates.inkDiffusion, rates.viscosity, kSteps, true);
 }
 
-// The kernels take any size; the relaxation sweeps work on blocks of columns, so
-// sizes that leave columns over, or are narrower than a block, must agree too.
-TEST(FlowSolverOracleSizes, OtherGridSizesEqualTheReferenceBitForBit) {
+INSTANTIATE_TEST_SUITE_P(, FlowSolverOracle,
+                         ::testing::Combine(::testing::Values(Rates{"Game", 0.0f, 0.0f},
+                                                              Rates{"TextFlow", 0.0f, 0.0001f},
+                                                              Rates{"DiffusingInk", 0.0002f,
+                                                                    0.0001f}),
+                                            ::testing::ValuesIn(test::everyRunnablePath())),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  simdPathName(std::get<1>(info.param));
+                         });
+
+// The kernels take any size; they work on vectors of cells and on single cells for
+// what is left over, so sizes that leave cells over, or are narrower than a vector in
+// either direction, must agree too.
+class FlowSolverOracleSizes : public ::testing::TestWithParam<SimdPath> {};
+
+TEST_P(FlowSolverOracleSizes, OtherGridSizesEqualTheReferenceBitForBit) {
+  ScopedSimdPath use(GetParam());
   const int sizes[][2] = {{3, 3}, {5, 40}, {40, 5}, {13, 9}, {19, 11}, {64, 48}, {301, 226}};
   for (const auto& size : sizes) {
     expectSameAsReference(size[0], size[1], 0.0002f, 0.0001f, 30);
@@ -120,11 +140,8 @@ TEST(FlowSolverOracleSizes, OtherGridSizesEqualTheReferenceBitForBit) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(, FlowSolverOracle,
-                         ::testing::Values(Rates{"Game", 0.0f, 0.0f},
-                                           Rates{"TextFlow", 0.0f, 0.0001f},
-                                           Rates{"DiffusingInk", 0.0002f, 0.0001f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, FlowSolverOracleSizes, ::testing::ValuesIn(test::everyRunnablePath()),
+                         [](const auto& info) { return std::string(simdPathName(info.param)); });
 
 }  // namespace
 }  // namespace inkfly

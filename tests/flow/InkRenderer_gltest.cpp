@@ -7,12 +7,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <string>
 #include <vector>
 
+#include "flow/FlowSolver.h"
 #include "flow/InkRenderer.h"
 #include "flow/ScalarGrid.h"
+#include "png/PngFile.h"
 #include "shell/Globals.h"
 #include "shell/Video.h"
+#include "support/ReferenceInk.h"
+#include "support/StirredFlow.h"
 
 namespace inkfly {
 namespace {
@@ -29,11 +36,12 @@ class InkDrawing : public ::testing::Test {
   }
   static void TearDownTestSuite() { SDL_Quit(); }
 
-  // Draws the grid once and keeps the whole framebuffer.
-  void draw(const ScalarGrid& grid) {
+  // Draws the grid once, by the game's route or another, and keeps the whole
+  // framebuffer.
+  void draw(const ScalarGrid& grid, void (*route)(const ScalarGrid&, int, int) = drawInk) {
     glClearColor(0.3f, 0.6f, 0.9f, 1.0f);  // anything drawInk leaves alone shows up
     glClear(GL_COLOR_BUFFER_BIT);
-    drawInk(grid, 300, 225);
+    route(grid, 300, 225);
     pixels_.assign(static_cast<std::size_t>(screenWidth) * screenHeight * 3, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, screenWidth, screenHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels_.data());
@@ -50,6 +58,20 @@ class InkDrawing : public ::testing::Test {
 
   std::vector<unsigned char> pixels_;
 };
+
+// With INKFLY_SCREENSHOT_DIR set, keeps a framebuffer (rows from the bottom) as a PNG
+// for a person to look at.
+void keepPicture(const std::vector<unsigned char>& pixels, const std::string& name) {
+  const char* dir = std::getenv("INKFLY_SCREENSHOT_DIR");
+  if (dir == nullptr) return;
+  std::vector<unsigned char> topDown(pixels.size());
+  const std::size_t row = static_cast<std::size_t>(screenWidth) * 3;
+  for (int y = 0; y < screenHeight; ++y) {
+    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y * row), row,
+                topDown.begin() + static_cast<std::ptrdiff_t>((screenHeight - 1 - y) * row));
+  }
+  writePng(std::string(dir) + "/" + name + ".png", screenWidth, screenHeight, 3, topDown.data());
+}
 
 // A colour (components of any size) as the 8-bit pixel GL makes of it: clamped to
 // [0, 1], then scaled; `shade` is what the border frame leaves of it.
@@ -158,6 +180,70 @@ TEST_F(InkDrawing, ShadesSmoothlyBetweenNeighbouringCells) {
   EXPECT_GT(half.r, 60);  // sqrt 3 / 2 clamps to 0.87; bilinear across the quad
   EXPECT_LT(half.r, peak.r);
   EXPECT_EQ(gone.r + gone.g + gone.b, 0);
+}
+
+TEST_F(InkDrawing, LooksLikeTheGridOfShadedQuads) {
+  // The game draws the grid as one linearly filtered texture of the cells' colours;
+  // the plain route draws every quad with a colour per vertex. Both put each cell's
+  // colour on its world point and blend between, but a quad blends along its diagonal
+  // where the filter blends the four corners bilinearly, and the texture holds 8-bit
+  // colours where the quads interpolate unrounded ones. Compared over the whole screen
+  // on the stirred field (INKFLY_SCREENSHOT_DIR keeps the pictures and their
+  // difference):
+  // - on average they differ by 0.12 to 0.20 of a step of 255 per channel;
+  // - at the steepest fronts (one saturated cell beside black ones) by up to 110: the
+  //   two blends can disagree by up to half the range, a quarter of the lit corner in
+  //   the middle of a quad bilinearly against a half or nothing along the diagonal.
+  //   Side by side the fronts are the same shapes; the texture's are a little rounder;
+  // - 0.25% of the channel values differ by more than 8 steps.
+  // A texture half a texel off already shows means of 1.0 to 1.8, a largest difference
+  // of 151 and 4% of values more than 8 steps off.
+  constexpr double kMeanLimit = 1.0;       // per channel, in steps of 1/255
+  constexpr int kLargestLimit = 128;       // half the range, on any channel of any pixel
+  constexpr double kFarShareLimit = 0.01;  // of channel values more than 8 steps apart
+  // The field the frame benchmark draws: fronts of both signs, strong and faint ink.
+  FlowSolver flow(300, 225, 0, 0, 300, 225, 0, 0);
+  test::runStirredSteps(flow, 150);
+  struct Case {
+    float phase;
+    const char* colours;
+  };
+  for (const Case& c : {Case{0.0f, "grey and grey"}, Case{100.0f, "yellow-green and blue"},
+                        Case{1234.5f, "two clearly different hues"}}) {
+    SCOPED_TRACE(c.colours);
+    inkPhase = c.phase;
+    draw(flow.ink, test::drawInkImmediate);
+    const std::vector<unsigned char> quads = pixels_;
+    const float phaseAfterQuads = inkPhase;
+    inkPhase = c.phase;
+    draw(flow.ink);
+    EXPECT_EQ(inkPhase, phaseAfterQuads) << "one colour step per frame, as before";
+
+    double sum[3] = {};
+    int largest = 0;
+    std::size_t far = 0;
+    std::vector<unsigned char> difference(pixels_.size());
+    for (std::size_t n = 0; n < pixels_.size(); ++n) {
+      const int d = std::abs(pixels_[n] - quads[n]);
+      sum[n % 3] += d;
+      largest = std::max(largest, d);
+      far += d > 8;
+      difference[n] = static_cast<unsigned char>(std::min(255, d * 8));
+    }
+    const double pixels = static_cast<double>(pixels_.size() / 3);
+    for (int channel = 0; channel < 3; ++channel) {
+      EXPECT_LE(sum[channel] / pixels, kMeanLimit) << "channel " << channel;
+    }
+    EXPECT_LE(largest, kLargestLimit);
+    EXPECT_LE(static_cast<double>(far) / pixels_.size(), kFarShareLimit);
+    std::cout << c.colours << ": mean differences " << sum[0] / pixels << ", " << sum[1] / pixels
+              << ", " << sum[2] / pixels << "; largest " << largest << "; " << far
+              << " channel values differ by more than 8\n";
+    const std::string name = "ink-phase-" + std::to_string(static_cast<int>(c.phase));
+    keepPicture(quads, name + "-quads");
+    keepPicture(pixels_, name + "-texture");
+    keepPicture(difference, name + "-difference-x8");
+  }
 }
 
 }  // namespace

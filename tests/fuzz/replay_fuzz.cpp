@@ -1,6 +1,7 @@
 // Plays arbitrary bytes as a replay file, read from memory. Beyond not crashing
-// (ASan, UBSan), the player must yield each whole record of the file in turn, keep
-// the previous steering where records are missing, and close with (0, 0) on the poll
+// (ASan, UBSan), the player must yield each whole record of the file in turn (a record
+// no controller could make as (0, 0), so never a NaN or an infinity), keep the
+// previous steering where records are missing, and close with (0, 0) on the poll
 // after its count runs out. Counts are bounded by how many polls are made here, so a
 // count of 2^31 - 1 stays cheap.
 
@@ -8,10 +9,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
+#include "input/SteeringLimit.h"
 #include "replay/LittleEndian.h"
 #include "replay/ReplayPlayer.h"
 
@@ -22,6 +25,15 @@ namespace {
 bool sameBits(Steering a, Steering b) {
   return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
          std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y);
+}
+
+// A record no controller could make (a NaN, an infinity, a component beyond twice the
+// steering limit) plays as (0, 0); every other one as it is.
+Steering asPlayed(Steering recorded) {
+  const auto recordable = [](float c) {
+    return std::isfinite(c) && std::fabs(c) <= 2.0f * kSteeringLimit;
+  };
+  return recordable(recorded.x) && recordable(recorded.y) ? recorded : Steering{};
 }
 
 }  // namespace
@@ -45,14 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t index = static_cast<std::size_t>(i);
     if (index < wholeRecords) {
       const std::uint8_t* record = data + 8 + 8 * index;
-      if (!sameBits(now, {decodeFloat(record), decodeFloat(record + 4)})) std::abort();
+      if (!sameBits(now, asPlayed({decodeFloat(record), decodeFloat(record + 4)}))) std::abort();
     } else {
       // A record cut after its x changes x only; past the data nothing changes.
       Steering expected = previous;
       std::size_t left = size >= 8 ? size - 8 - 8 * wholeRecords : 0;
       if (index == wholeRecords && left >= 4) expected.x = decodeFloat(data + 8 + 8 * index);
-      if (!sameBits(now, expected)) std::abort();
+      if (!sameBits(now, asPlayed(expected))) std::abort();
     }
+    if (!std::isfinite(now.x) || !std::isfinite(now.y)) std::abort();
     if (!player.isOpen()) std::abort();
     previous = now;
   }

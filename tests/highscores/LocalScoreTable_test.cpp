@@ -1,12 +1,22 @@
 #include "highscores/LocalScoreTable.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "highscores/ScoreFile.h"
 #include "highscores/ScoreFixtures.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/SteeringListController.h"
+#include "support/ChildProcess.h"
 
 namespace inkfly {
 namespace {
@@ -170,6 +180,115 @@ TEST(LocalScoreTable, WithoutAScoresDirectoryInsertsInMemoryOnly) {
   EXPECT_EQ(listOf(table.entries()), (std::vector<ScoreEntry>{{5, "solo", 1700000000, 3}}));
   EXPECT_FALSE(fs::exists("scores"));
   EXPECT_TRUE(LocalScoreTable().entries().empty());
+}
+
+std::string slurp(const char* file) {
+  const Bytes bytes = readBytes(file);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(LocalScoreTable, AFailedSaveIsSaidAndLeavesTheOldTableAndTheLeavingEntrysReplay) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;  // damages the directory after the full table is written
+    bool withoutWriteAccess;
+    std::optional<rlim_t> fileSizeLimit;  // for a disk that fills up
+    const char* reason;
+    std::size_t listed;  // the entries the game lists: the new one and what was read
+  };
+  const Case cases[] = {
+      {"the table is a directory",
+       [] {
+         fs::remove(kFile);
+         fs::create_directory(kFile);
+       },
+       false, std::nullopt, "not a regular file", 1},
+      {"the table is a FIFO",
+       [] {
+         fs::remove(kFile);
+         ::mkfifo(kFile, 0666);
+       },
+       false, std::nullopt, "not a regular file", 1},
+      // Room for the message, not for the table.
+      {"a full disk", [] {}, false, 100, "File too large", 11},
+      {"scores/ cannot be written", [] {}, true, std::nullopt, "Permission denied", 11},
+  };
+  const std::vector<ScoreEntry> entries = rankedEntries(10);  // the worst: seed 10
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory dir;
+    writeTableFile(entries);
+    writeReplays(entries);
+    test::writeBytes("scores/scores.lock", {});  // as every game since the first leaves it
+    c.make();
+    const auto before = fs::is_regular_file(kFile) ? readBytes(kFile) : Bytes{};
+
+    const int offered = test::runInChild(
+        [&c] {
+          ::alarm(30);  // a FIFO that blocked would end the child here
+          if (c.fileSizeLimit) {
+            ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG
+            const rlimit limit{*c.fileSizeLimit, *c.fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+          }
+          LocalScoreTable table;
+          const ScoreEntry best{500, "new", 1800000000, 77};
+          const auto offer = table.offer(best);
+          const bool listedUnsaved = !table.isSaved(best) && table.entries().count(best) == 1 &&
+                                     table.entries().size() == c.listed;
+          return static_cast<int>(offer) * 10 + (listedUnsaved ? 1 : 0);
+        },
+        "child.err", c.withoutWriteAccess);
+
+    EXPECT_EQ(offered, static_cast<int>(LocalScoreTable::Offer::kNotSaved) * 10 + 1)
+        << "not saved, and listed as such with the entries that stay";
+    EXPECT_EQ(slurp("child.err"),
+              std::string("Couldn't save scores/scores.dat: ") + c.reason + "\n");
+    if (fs::is_regular_file(kFile)) {
+      EXPECT_EQ(readBytes(kFile), before);
+    }
+    EXPECT_TRUE(fs::exists(entries.back().replayPath())) << "its entry is still in the table";
+    for (auto& entry : fs::directory_iterator("scores")) {
+      EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos);
+    }
+  }
+}
+
+TEST(LocalScoreTable, TwoGamesThatLoadedTheTableBeforeEitherSavedKeepBothResults) {
+  ScratchDirectory dir;
+  writeTableFile(rankedEntries(9));
+  LocalScoreTable first, second;
+  ASSERT_EQ(first.entries().size(), 9u);
+  ASSERT_EQ(second.entries().size(), 9u);
+  const ScoreEntry a{300, "a", 1800000000, 71}, b{200, "b", 1800000000, 72};
+  EXPECT_EQ(first.offer(a), LocalScoreTable::Offer::kSaved);
+  EXPECT_EQ(second.offer(b), LocalScoreTable::Offer::kSaved) << "the table read again has room";
+  std::vector<ScoreEntry> expected = rankedEntries(9);
+  expected.insert(expected.begin(), {a, b});
+  expected.pop_back();  // pushed out by the second result, the table being full again
+  EXPECT_EQ(listOf(LocalScoreTable().entries()), expected);
+
+  // A result that ranked in the table as first loaded may not, read again.
+  LocalScoreTable stale;
+  stale.entries();
+  LocalScoreTable().insert({1000, "c", 1800000000, 73});
+  EXPECT_EQ(stale.offer({rankedEntries(9)[7].score, "d", 1800000000, 74}),
+            LocalScoreTable::Offer::kNotRanked);
+}
+
+TEST(LocalScoreTable, TheReplayOfALeavingEntryStaysWhileAGameRecordsIt) {
+  ScratchDirectory dir;
+  const std::vector<ScoreEntry> entries = rankedEntries(10);
+  writeTableFile(entries);
+  // A game took the worst entry's seed, its replay having gone missing, and records.
+  auto recording = std::make_unique<ReplayRecorder>(
+      entries.back().seed, entries.back().replayPath(),
+      std::make_unique<test::SteeringListController>(std::vector<Steering>{{1, 2}}));
+  recording->poll();
+  EXPECT_EQ(LocalScoreTable().offer({500, "new", 1800000000, 77}), LocalScoreTable::Offer::kSaved);
+  EXPECT_TRUE(fs::exists(entries.back().replayPath()));
+  recording.reset();
+  EXPECT_EQ(readBytes(entries.back().replayPath()).size(), 16u) << "the whole recording";
 }
 
 }  // namespace

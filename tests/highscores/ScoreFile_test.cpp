@@ -1,8 +1,13 @@
 #include "highscores/ScoreFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <limits>
 
 #include "highscores/ScoreFixtures.h"
@@ -103,7 +108,7 @@ TEST(ScoreFile, ReadsAHugeFileOnlyUpToTheBound) {
   Bytes file = concat({le32(2), le32(50), le32(0x7FFFFFFF)});
   file.resize(kMaxScoreFileBytes + 4096, 'x');
   test::writeBytes("scores/scores.dat", file);
-  Bytes read = readScoreFile("scores/scores.dat");
+  Bytes read = readScoreFile("scores/scores.dat").bytes;
   ASSERT_EQ(read.size(), kMaxScoreFileBytes);
   std::vector<ScoreEntry> loaded = listOf(parse(read));
   ASSERT_EQ(loaded.size(), 2u);
@@ -126,6 +131,122 @@ TEST(ScoreFile, WithoutItsDirectoryNothingIsWritten) {
   test::ScratchDirectory dir(/*withScores=*/false);
   EXPECT_FALSE(writeScoreFile("scores/scores.dat", Bytes{0, 0, 0, 0}));
   EXPECT_FALSE(fs::exists("scores"));
+}
+
+// The names in `directory` that a save leaves behind it.
+std::vector<std::string> temporaries(const fs::path& directory) {
+  std::vector<std::string> names;
+  for (auto& entry : fs::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".tmp-") != std::string::npos) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(ScoreFile, ALinkedTableIsReplacedWhereTheLinkLeadsAndTheLinkStays) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> links;  // link, what it holds
+    const char* table;  // the file the links lead to; null for a loop
+    bool tableExists;
+  };
+  const std::string absolute = (fs::temp_directory_path() / "inkfly-linked-table.dat").string();
+  const Case cases[] = {
+      {"a relative link into another directory",
+       {{"scores/scores.dat", "../shared/table.dat"}},
+       "shared/table.dat",
+       true},
+      {"an absolute link", {{"scores/scores.dat", absolute.c_str()}}, absolute.c_str(), true},
+      {"a chain of two links",
+       {{"scores/scores.dat", "middle.dat"}, {"scores/middle.dat", "../shared/table.dat"}},
+       "shared/table.dat",
+       true},
+      {"a dangling link",
+       {{"scores/scores.dat", "../shared/table.dat"}},
+       "shared/table.dat",
+       false},
+      {"a loop of links",
+       {{"scores/scores.dat", "other.dat"}, {"scores/other.dat", "scores.dat"}},
+       nullptr,
+       false},
+  };
+  const Bytes table = concat({le32(1), scoreRecord(5, "new", 7, 9)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ScratchDirectory dir;
+    fs::create_directory("shared");
+    if (c.tableExists) test::writeBytes(c.table, concat({le32(1), scoreRecord(1, "old", 1, 1)}));
+    for (const auto& [link, target] : c.links) fs::create_symlink(target, link);
+
+    const SaveOutcome saved = writeScoreFile("scores/scores.dat", table);
+    EXPECT_EQ(static_cast<bool>(saved), c.table != nullptr) << saved.error;
+    for (const auto& [link, target] : c.links) {
+      EXPECT_TRUE(fs::is_symlink(link)) << link;
+      EXPECT_EQ(fs::read_symlink(link), target) << link;
+    }
+    if (c.table != nullptr) {
+      EXPECT_EQ(readScoreFile("scores/scores.dat").bytes, table);
+      EXPECT_EQ(test::readBytes(c.table), table);
+      EXPECT_TRUE(temporaries(fs::path(c.table).parent_path()).empty());
+    } else {
+      EXPECT_EQ(saved.error, "Too many levels of symbolic links");
+    }
+    EXPECT_TRUE(temporaries("scores").empty());
+    fs::remove(absolute);
+  }
+}
+
+TEST(ScoreFile, AGamesLeftoverTemporaryFileGoesAtTheNextSaveOnceThatGameIsGone) {
+  test::ScratchDirectory dir;
+  const pid_t gone = ::fork();  // a process that has ended: its id is free
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  struct Case {
+    std::string name;
+    bool stays;
+  };
+  const Case cases[] = {
+      {"scores.dat.tmp-" + std::to_string(gone), false},
+      {"scores.dat.tmp-" + std::to_string(::getppid()), true},  // a process that runs
+      {"scores.dat.tmp-notes", true},                           // not a name the game makes
+      {"other.dat.tmp-" + std::to_string(gone), true},          // another file's
+  };
+  for (const Case& c : cases) test::writeBytes("scores/" + c.name, {1, 2, 3});
+  ASSERT_TRUE(writeScoreFile("scores/scores.dat", Bytes{0, 0, 0, 0}));
+  for (const Case& c : cases) EXPECT_EQ(fs::exists("scores/" + c.name), c.stays) << c.name;
+  EXPECT_EQ(test::readBytes("scores/scores.dat"), (Bytes{0, 0, 0, 0}));
+}
+
+TEST(ScoreFile, TheNewTableKeepsThePermissionsOfTheOld) {
+  test::ScratchDirectory dir;
+  test::writeBytes("scores/scores.dat", Bytes{0, 0, 0, 0});
+  fs::permissions("scores/scores.dat", fs::perms(0640));
+  ASSERT_TRUE(writeScoreFile("scores/scores.dat", concat({le32(1), scoreRecord(5, "a", 1, 2)})));
+  EXPECT_EQ(fs::status("scores/scores.dat").permissions(), fs::perms(0640));
+}
+
+TEST(ScoreFile, ReadingSaysWhyAFileThatIsThereCannotBeRead) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"no file", [] {}, ""},
+      {"a FIFO", [] { ::mkfifo("scores/scores.dat", 0666); }, "not a regular file"},
+      {"a directory", [] { fs::create_directory("scores/scores.dat"); }, "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ScratchDirectory dir;
+    c.make();
+    ::alarm(30);  // a blocked open ends the test instead of hanging it
+    const ScoreFileRead read = readScoreFile("scores/scores.dat");
+    ::alarm(0);
+    EXPECT_EQ(read.problem, c.problem);
+    EXPECT_TRUE(read.bytes.empty());
+  }
 }
 
 }  // namespace

@@ -57,18 +57,6 @@ double resemblance(const Screenshot& shot, const std::string& line) {
   return varB > 0 && varM > 0 ? cov / std::sqrt(varB * varM) : 0;
 }
 
-// Lit pixels (any channel above 60) whose world x lies in [x0, x1).
-int litPixels(const Screenshot& shot, float x0, float x1) {
-  int lit = 0;
-  for (int py = 0; py < shot.height; ++py) {
-    for (int px = 0; px < shot.width; ++px) {
-      const float x = (px + 0.5f) * 300 / shot.width;
-      lit += x >= x0 && x < x1 && shot.at(px, py).brightest() > 60;
-    }
-  }
-  return lit;
-}
-
 // Waits until the screen shows `line` more clearly than `other`, in bright ink (the
 // ink builds up over a few seconds at the menu's frame rate, which a loaded machine
 // lowers a lot; it returns as soon as the line shows); returns the last

@@ -122,6 +122,54 @@ class ShortSceneItem : public SceneItem {
   bool* deleted_;
 };
 
+// A scene that, in its second update, receives the quit event a signal arrives as.
+class QuitInTheMiddle : public Scene {
+ public:
+  explicit QuitInTheMiddle(int* updates) : updates_(updates) {}
+  void draw() override {}
+  void update() override {
+    if (++*updates_ != 2) return;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  }
+  bool handleEvent(const SDL_Event&) override { return false; }
+
+ private:
+  int* updates_;
+};
+
+class QuitInTheMiddleItem : public SceneItem {
+ public:
+  explicit QuitInTheMiddleItem(int* updates) : SceneItem("Game"), updates_(updates) {}
+  std::unique_ptr<Scene> createScene() override {
+    return std::make_unique<QuitInTheMiddle>(updates_);
+  }
+
+ private:
+  int* updates_;
+};
+
+// The scene, run from a submenu, ends after the frame the event came in; the submenu
+// and the outer menu then each draw their frame in progress and return, without
+// waiting for an Escape.
+TEST_F(MenuLoop, TheQuitEventEndsTheSceneAndEveryMenuItRunsIn) {
+  shutdownRequested = false;
+  Menu sub(&flow_);
+  Menu outer(&flow_);
+  ProbeItem* opener = add(outer, "Sub");
+  opener->onActivate = [&sub](Menu&) { sub.run(); };
+  int updates = 0;
+  sub.append(std::make_unique<QuitInTheMiddleItem>(&updates));
+  test::pushKey(SDLK_RETURN);  // the outer menu opens the submenu,
+  test::pushKey(SDLK_RETURN);  // which starts the game
+  outer.run();
+  EXPECT_TRUE(shutdownRequested);
+  EXPECT_EQ(updates, 3) << "the frame the event came in is the last";
+  EXPECT_EQ(log_, (Log{"Sub: activate", "Sub: label"}));
+  shutdownRequested = false;
+}
+
 TEST_F(MenuLoop, SceneEntryRunsItsSceneThenLeavesAStillEmptyFlow) {
   Menu menu(&flow_);
   int updates = 0;

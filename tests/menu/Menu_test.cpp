@@ -11,6 +11,7 @@
 #include "menu/MainMenu.h"
 #include "menu/MenuProbe.h"
 #include "render/TextFlow.h"
+#include "shell/Globals.h"
 
 namespace inkfly {
 namespace {
@@ -25,7 +26,11 @@ class MenuTest : public ::testing::Test {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
   }
   static void TearDownTestSuite() { SDL_Quit(); }
-  void SetUp() override { test::drainEvents(); }
+  void SetUp() override {
+    test::drainEvents();
+    shutdownRequested = false;
+  }
+  void TearDown() override { shutdownRequested = false; }
 
   // A menu of probe entries with the given captions and ink signs.
   std::unique_ptr<Menu> probes(const std::vector<std::pair<std::string, bool>>& entries) {
@@ -94,7 +99,6 @@ TEST_F(MenuTest, EventsGoToTheCurrentEntryAsTheTableSays) {
       {"joystick button released", joystick(SDL_JOYBUTTONUP, 0, 1), nullptr},
       {"joystick axis", joystick(SDL_JOYAXISMOTION, 0, 1), nullptr},
       {"joystick hat", joystick(SDL_JOYHATMOTION, 0, 0), nullptr},
-      {"window closed", plain(SDL_QUIT), nullptr},
   };
   auto menu = probes({{"A", true}, {"B", false}, {"C", true}});
   test::pushKey(SDLK_DOWN);
@@ -140,6 +144,22 @@ TEST_F(MenuTest, EscapeLetsTheRestOfTheBatchBeHandled) {
   EXPECT_TRUE(menu->done);
   EXPECT_EQ(log_, Log{"A: activate"});
   EXPECT_EQ(menu->currentItem().caption, "B");
+}
+
+// The quit event (a signal, the window closed) ends the game: nothing after it in the
+// batch is acted on, where an activation would start a scene the game is leaving.
+TEST_F(MenuTest, TheQuitEventEndsTheMenuAndNothingAfterItIsActedOn) {
+  auto menu = probes({{"A", true}, {"B", false}});
+  test::pushKey(SDLK_DOWN);
+  test::pushEvent(plain(SDL_QUIT));
+  test::pushKey(SDLK_RETURN);
+  test::pushKey(SDLK_UP);
+  menu->handleEvents();
+  EXPECT_TRUE(shutdownRequested);
+  EXPECT_EQ(log_, Log{});
+  EXPECT_EQ(menu->currentItem().caption, "B");
+  menu->handleEvents();
+  EXPECT_EQ(log_, Log{}) << "the events left in the queue stay unhandled";
 }
 
 TEST_F(MenuTest, LineIsWrittenInTheEntrysInkSignEveryPass) {

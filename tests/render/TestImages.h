@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "render/PngWriter.h"
+#include "png/PngFile.h"
 
 namespace inkfly::test {
 

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -99,6 +100,99 @@ TEST_F(TextFlowDrawing, FailedLineIsDrawnInBitmapTextInstead) {
   EXPECT_GT(frame.litIn(100, 100 + lineWidth, 110, 112 + glyphHeight, 200), 50) << "the text";
   EXPECT_EQ(frame.litIn(0, 99, 0, 225, 20), 0) << "no ink";
   EXPECT_EQ(frame.litIn(0, 300, 0, 105, 20), 0) << "no ink";
+}
+
+// The text flow's frame written the plainest way, the oracle for advance(): the line
+// rasterised anew every frame, each world point's pixel looked up as it is stamped.
+void plainAdvance(TextFlow& flow) {
+  flow.fade();
+  flow.renderFailed = false;
+  SDL_Surface* s =
+      TTF_RenderText_Shaded(flow.font.get(), flow.line.c_str(), {255, 255, 255, 0}, {0, 0, 0, 0});
+  if (s == nullptr) {
+    flow.renderFailed = true;
+    return;
+  }
+  ASSERT_EQ(s->format->BytesPerPixel, 1) << "the shaded renderer gives palette indices";
+  SDL_LockSurface(s);
+  for (int y = 0; y < 225; ++y) {
+    const int py = (s->h * (225 - y)) / 225;
+    if (py < 0 || py >= s->h) continue;
+    for (int x = 0; x < 300; ++x) {
+      const int px = ((x - 20) * s->w) / 260;
+      if (px < 0 || px >= s->w) continue;
+      if (static_cast<const Uint8*>(s->pixels)[py * s->pitch + px] == 0) continue;
+      flow.solver.ink.addAt(x + 0.5f, y + 0.5f, flow.inkAmount);
+      flow.solver.addForce(x + 0.5f, y + 0.5f, flow.forceX, flow.forceY);
+    }
+  }
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  flow.solver.stepVelocity();
+  flow.solver.stepInk();
+}
+
+bool sameGrid(const FloatGrid& a, const FloatGrid& b) {
+  return std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+TEST_F(TextFlowDrawing, FlowsExactlyAsWhenEveryFrameRasterisedItsLine) {
+  // A player in the menus: entries of both signs held for a while, a submenu's line,
+  // a line of spaces, a line that cannot be rasterised, a scene in between (the flow
+  // cleared), and entries changed on every frame. Frame by frame both flows must hold
+  // the same bits.
+  struct Stretch {
+    const char* line;
+    float sign;  // the entry's ink sign
+    int frames;
+    bool clearFirst = false;
+  };
+  const Stretch stretches[] = {
+      {"One Player !", -1, 40},
+      {"Two Players #", 1, 30},
+      {"Options #", -1, 25},
+      {"1024x768 #", 1, 20},
+      {"Options #", -1, 10},
+      {"     ", 1, 10},
+      {"", 1, 5},
+      {"High Scores #", 1, 40},
+      {"High Scores #", 1, 50, true},
+      {"Quit @", -1, 40},
+      {"One Player !", -1, 1},
+      {"Two Players #", 1, 1},
+      {"One Player !", -1, 1},
+      {"Two Players #", 1, 1},
+      {"One Player !", -1, 1},
+      {"Two Players #", 1, 1},
+      {"Quit @", -1, 30},
+  };
+  TextFlow flow, plain;
+  int frame = 0;
+  for (const Stretch& stretch : stretches) {
+    if (stretch.clearFirst) {
+      flow.clear();
+      plain.clear();
+    }
+    for (TextFlow* f : {&flow, &plain}) {
+      f->line = stretch.line;
+      f->inkAmount = stretch.sign * 0.015f;
+      f->forceX = stretch.sign * 0.006f;
+      f->forceY = stretch.sign * 0.016f;
+    }
+    for (int n = 0; n < stretch.frames; ++n, ++frame) {
+      flow.advance();
+      plainAdvance(plain);
+      ASSERT_EQ(flow.renderFailed, plain.renderFailed) << "frame " << frame;
+    }
+  }
+  EXPECT_FALSE(sameGrid(flow.solver.ink.value, FloatGrid(300, 225))) << "ink to compare";
+  EXPECT_TRUE(sameGrid(flow.solver.ink.value, plain.solver.ink.value));
+  EXPECT_TRUE(sameGrid(flow.solver.ink.previous, plain.solver.ink.previous));
+  EXPECT_TRUE(sameGrid(flow.solver.u, plain.solver.u));
+  EXPECT_TRUE(sameGrid(flow.solver.v, plain.solver.v));
+  EXPECT_TRUE(sameGrid(flow.solver.uPrev, plain.solver.uPrev));
+  EXPECT_TRUE(sameGrid(flow.solver.vPrev, plain.solver.vPrev));
+  EXPECT_EQ(flow.solver.ink.total, plain.solver.ink.total);
 }
 
 }  // namespace

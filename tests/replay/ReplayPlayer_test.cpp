@@ -61,20 +61,25 @@ TEST(ReplayPlayer, YieldsTheNRecordsThenClosesOnTheNextPollAndStaysStill) {
 
 TEST(ReplayPlayer, PlaysBackExactlyWhatTheRecorderWrote) {
   ScratchDirectory dir;
-  // Bit patterns that must survive as they are: -0.0, a denormal, a NaN with payload.
-  const std::vector<Steering> script = {{-0.0f, std::bit_cast<float>(0x00000001u)},
-                                        {std::bit_cast<float>(0x7FC00123u), 1e30f},
-                                        {0.1f, -53.333336f}};
+  // Bit patterns that must survive as they are: -0.0, a denormal, the steering limit.
+  // The recorder writes a NaN with its payload as it is, but no game can steer with
+  // one: the player plays that record as (0, 0).
+  const Steering nan{std::bit_cast<float>(0x7FC00123u), 1.0f};
+  const std::vector<Steering> script = {
+      {-0.0f, std::bit_cast<float>(0x00000001u)}, nan, {0.1f, -53.333336f}};
   {
     ReplayRecorder recorder(2000000000u, "scores/replay-2000000000.dat",
                             std::make_unique<SteeringListController>(script));
     for (std::size_t i = 0; i < script.size(); ++i) recorder.poll();
   }
+  const Bytes file = test::readBytes("scores/replay-2000000000.dat");
+  EXPECT_EQ(Bytes(file.begin() + 16, file.begin() + 20), le32(0x7FC00123u));
   ReplayPlayer player("scores/replay-2000000000.dat");
   EXPECT_EQ(player.seed(), 2000000000u);
-  for (const Steering& expected : script) {
+  for (const Steering& recorded : script) {
     player.poll();
-    expectSteering(player.velocity(), expected.x, expected.y);
+    const bool isNan = &recorded == &script[1];
+    expectSteering(player.velocity(), isNan ? 0.0f : recorded.x, isNan ? 0.0f : recorded.y);
   }
   player.poll();
   EXPECT_FALSE(player.isOpen());

@@ -22,17 +22,20 @@ class CountingScene : public Scene {
   int draws = 0;
   int quitAfterUpdates = -1;  // raise quitRequested in this update (1 = the first)
   bool consumeEscape = false;
+  bool consumeEverything = false;
+  bool lowerQuitRequested = false;  // in every update, as a scene going back to a list
   int escapesSeen = 0;
 
   void draw() override { ++draws; }
   void update() override {
     ++updates;
+    if (lowerQuitRequested) quitRequested = false;
     if (updates == quitAfterUpdates) quitRequested = true;
   }
   bool handleEvent(const SDL_Event& event) override {
     bool escape = event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE;
     escapesSeen += escape;
-    return escape && consumeEscape;
+    return consumeEverything || (escape && consumeEscape);
   }
 };
 
@@ -132,14 +135,33 @@ TEST_F(FrameLoop, EscapeConsumedByTheSceneDoesNotEndIt) {
   EXPECT_EQ(scene.updates, 5);
 }
 
-TEST_F(FrameLoop, WindowCloseRequestIsIgnored) {
-  CountingScene scene;
-  scene.quitAfterUpdates = 4;
-  SDL_Event close{};
-  close.type = SDL_QUIT;
-  ASSERT_EQ(SDL_PushEvent(&close), 0);
-  runCaptured(scene);
-  EXPECT_EQ(scene.updates, 4);
+// The quit event (a signal, the window closed) ends the scene after the frame in
+// progress, as Escape would, and asks the whole game to end; neither a scene that
+// consumes every event nor one that lowers quitRequested again (as the high-score
+// screen does to go back from a replay to its list) can keep it going.
+TEST_F(FrameLoop, TheQuitEventEndsAnySceneAndAsksTheGameToEnd) {
+  struct Case {
+    const char* what;
+    bool consumeEverything, lowerTheFlag;
+  };
+  for (const Case& c : {Case{"a plain scene", false, false},
+                        Case{"a scene consuming every event", true, false},
+                        Case{"a scene lowering quitRequested", false, true}}) {
+    SCOPED_TRACE(c.what);
+    shutdownRequested = false;
+    CountingScene scene;
+    scene.quitAfterUpdates = 50;  // a safety net: the test fails if the event is ignored
+    scene.consumeEverything = c.consumeEverything;
+    scene.lowerQuitRequested = c.lowerTheFlag;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 0);
+    runCaptured(scene);
+    EXPECT_EQ(scene.updates, 1);
+    EXPECT_EQ(scene.draws, 1);
+    EXPECT_TRUE(shutdownRequested);
+  }
+  shutdownRequested = false;
 }
 
 }  // namespace

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <vector>
+
+#include "png/PngFile.h"
 #include "support/GameProcess.h"
 
 namespace inkfly::test {
@@ -29,6 +36,38 @@ TEST(Startup, StartsFullScreenAndEscapeEndsWithStatusZero) {
   game.key("Escape");
   ASSERT_TRUE(game.waitForExit());
   EXPECT_EQ(game.exitStatus(), 0) << game.standardError();
+}
+
+// A broken installation is found at start-up, before the main menu: the game ends there
+// with the message and status 1 that the sprite's first use in a game would give.
+TEST(Startup, ABrokenSpriteEndsTheGameBeforeTheMenuWithTheMessageAndStatusOne) {
+  struct Case {
+    const char* sprite;
+    std::function<void(const std::filesystem::path&)> damage;
+    std::string message;  // the start of standard error
+  };
+  const Case cases[] = {
+      {"redfirefly.png", [](const std::filesystem::path& file) { std::filesystem::remove(file); },
+       "Couldn't load media/redfirefly.png: "},
+      {"hornball.png",
+       [](const std::filesystem::path& file) { std::ofstream(file) << "not an image"; },
+       "Couldn't load media/hornball.png: "},
+      {"vortexball.png",
+       [](const std::filesystem::path& file) {
+         const std::vector<std::uint8_t> pixels(3 * 3 * 4, 255);
+         ASSERT_TRUE(writePng(file.string(), 3, 3, 4, pixels.data()));
+       },
+       "Image media/vortexball.png does not have height and width powers of 2\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sprite);
+    GameWorkspace workspace;
+    c.damage(workspace.media() / c.sprite);
+    GameProcess game(workspace.path());
+    ASSERT_TRUE(game.waitForExit(60000)) << "the game waited at its menu";
+    EXPECT_EQ(game.exitStatus(), 1);
+    EXPECT_EQ(game.standardError().rfind(c.message, 0), 0u) << game.standardError();
+  }
 }
 
 }  // namespace

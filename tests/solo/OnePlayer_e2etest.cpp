@@ -42,14 +42,6 @@ std::vector<fs::path> replayFiles(const fs::path& scores) {
   return files;
 }
 
-bool waitFor(const fs::path& file, int timeoutMs) {
-  for (int waited = 0; waited <= timeoutMs; waited += 200) {
-    if (fs::exists(file)) return true;
-    sleepMs(200);
-  }
-  return false;
-}
-
 TEST(OnePlayer, EscapeInTheMiddleOfAGameReturnsToTheMenuAndLeavesNoReplay) {
   GameWorkspace workspace;
   GameProcess game(workspace.path());
@@ -58,9 +50,14 @@ TEST(OnePlayer, EscapeInTheMiddleOfAGameReturnsToTheMenuAndLeavesNoReplay) {
   ASSERT_TRUE(game.waitForOutput("FPS: ")) << "the game's frame loop did not start";
   EXPECT_EQ(replayFiles(workspace.scores()).size(), 1u) << "a live game records from its start";
   game.key("Escape");
-  sleepMs(1000);
+  // The scene ends, and its replay goes, on the next frame the game gets to.
+  bool replayGone = false;
+  for (int waited = 0; waited <= 20000 && !replayGone; waited += 200) {
+    replayGone = replayFiles(workspace.scores()).empty();
+    if (!replayGone) sleepMs(200);
+  }
   ASSERT_TRUE(game.running());
-  EXPECT_TRUE(replayFiles(workspace.scores()).empty());
+  EXPECT_TRUE(replayGone);
   game.key("Escape");  // at the main menu: the game ends
   ASSERT_TRUE(game.waitForExit());
   EXPECT_EQ(game.exitStatus(), 0);
@@ -78,7 +75,7 @@ TEST(OnePlayer, AGameUntilTheHitEntersTheTableAndItsReplayPlaysBack) {
   sleepMs(1500);
   game.keyUp("d");
   const fs::path table = workspace.scores() / "scores.dat";
-  ASSERT_TRUE(waitFor(table, 180000)) << "the firefly was never hit";
+  ASSERT_TRUE(waitForFile(table, 180000)) << "the firefly was never hit";
   sleepMs(800);
   game.key("space");  // any key leaves the finished game
   sleepMs(1500);

@@ -15,13 +15,8 @@
 namespace inkfly {
 namespace {
 
-// Loops of full steering that sweep the field: the firefly crosses its own ink and
-// meets the balls often enough to destroy some before one of them gets it.
-Steering sweep(int tick) {
-  return {53.333336f * std::cos(tick / 23.0f), 53.333336f * std::sin(tick / 17.0f)};
-}
-
-// A seed whose game lasts about 300 ticks and destroys two balls.
+// A seed whose game under test::sweepTheField lasts about 300 ticks and destroys two
+// balls.
 constexpr std::uint32_t kSeed = 9;
 constexpr int kMaxTicks = 1500;     // the scripted game is over long before
 constexpr int kTicksAfterOver = 30;  // the table is looked at before a key ends the game
@@ -35,8 +30,10 @@ struct LiveGame {
 
 LiveGame playLive() {
   LiveGame game;
-  auto scene = test::newGame(kSeed, sweep);  // live: recorded through the ReplayRecorder
-  game.seed = scene->seed;                    // the file name follows the seed actually used
+  // Live: recorded through the ReplayRecorder. The file name follows the seed actually
+  // used.
+  auto scene = test::newGame(kSeed, test::sweepTheField);
+  game.seed = scene->seed;
   game.replay = scene->replayName;
   int overAt = -1;
   for (int tick = 1; tick <= kMaxTicks; ++tick) {

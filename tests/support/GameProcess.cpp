@@ -40,6 +40,25 @@ std::size_t countOf(const std::string& haystack, const std::string& needle) {
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+bool waitForFile(const fs::path& file, int timeoutMs) {
+  for (int waited = 0; waited <= timeoutMs; waited += 200) {
+    if (fs::exists(file)) return true;
+    sleepMs(200);
+  }
+  return false;
+}
+
+int litPixels(const Screenshot& shot, float x0, float x1) {
+  int lit = 0;
+  for (int py = 0; py < shot.height; ++py) {
+    for (int px = 0; px < shot.width; ++px) {
+      const float x = (px + 0.5f) * 300 / shot.width;
+      lit += x >= x0 && x < x1 && shot.at(px, py).brightest() > 60;
+    }
+  }
+  return lit;
+}
+
 int runCommand(const std::string& command) {
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -87,22 +106,30 @@ void Screenshot::save(const fs::path& file) const {
   out.write(reinterpret_cast<const char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
 }
 
-GameProcess::GameProcess(const fs::path& workdir, std::vector<std::string> env)
-    : workdir_(workdir), env_(std::move(env)) {
+GameProcess::GameProcess(const fs::path& workdir, std::vector<std::string> env, fs::path program,
+                         std::vector<std::string> arguments)
+    : workdir_(workdir),
+      env_(std::move(env)),
+      program_(std::move(program)),
+      arguments_(std::move(arguments)) {
   start();
 }
 
 void GameProcess::start() {
-  const std::string binary = gameBinary();
+  const std::string binary = program_.string();
   const fs::path workdir = workdir_;
   std::vector<std::string> env = env_;
+  std::vector<std::string> arguments = arguments_;
+  std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
     if (chdir(workdir.c_str()) != 0) _exit(126);
     if (!freopen("stdout.txt", "w", stdout) || !freopen("stderr.txt", "w", stderr)) _exit(126);
-    for (std::string& entry : env) putenv(entry.data());
-    execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    for (std::string& entry : env) putenv(entry.data());  // glibc: "NAME" alone removes it
+    execv(binary.c_str(), argv.data());
     _exit(127);
   }
 }
@@ -121,6 +148,10 @@ bool GameProcess::running() {
   if (done == 0) return true;
   status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return false;
+}
+
+void GameProcess::sendSignal(int signal) {
+  if (pid_ > 0 && running()) kill(pid_, signal);
 }
 
 bool GameProcess::waitForExit(int timeoutMs) {

@@ -59,14 +59,26 @@ struct Screenshot {
   void save(const std::filesystem::path& file) const;  // as PPM, for a person to look at
 };
 
+// Lit pixels (any channel above 60) whose world x lies in [x0, x1).
+int litPixels(const Screenshot& shot, float x0, float x1);
+
 void sleepMs(int ms);
+// Waits until `file` exists; false when the time is up.
+bool waitForFile(const std::filesystem::path& file, int timeoutMs);
+
+// Path of the game binary under test.
+std::string gameBinary();
 
 // The game binary, running. Killed (by its process id) on destruction if it is still
 // running.
 class GameProcess {
  public:
-  // `env` entries are added to the environment of the game ("NAME=value").
-  explicit GameProcess(const std::filesystem::path& workdir, std::vector<std::string> env = {});
+  // `env` entries are added to the environment of the game ("NAME=value"; a bare
+  // "NAME" removes that variable). `program` is what runs with `arguments`: the game
+  // binary under test unless a test starts the game another way (its launcher).
+  explicit GameProcess(const std::filesystem::path& workdir, std::vector<std::string> env = {},
+                       std::filesystem::path program = gameBinary(),
+                       std::vector<std::string> arguments = {});
   ~GameProcess();
   GameProcess(const GameProcess&) = delete;
   GameProcess& operator=(const GameProcess&) = delete;
@@ -79,6 +91,8 @@ class GameProcess {
   bool waitForExit(int timeoutMs = 20000);
   bool running();
   int exitStatus() const { return status_; }
+  // Sends `signal` to the game (by its process id), as a terminal, a logout or kill would.
+  void sendSignal(int signal);
 
   std::string standardOutput() const;
   std::string standardError() const;
@@ -109,13 +123,13 @@ class GameProcess {
 
   std::filesystem::path workdir_;
   std::vector<std::string> env_;
+  std::filesystem::path program_;
+  std::vector<std::string> arguments_;
   pid_t pid_ = -1;
   int status_ = -1;
 };
 
 // Runs a shell command, returns its exit status.
 int runCommand(const std::string& command);
-// Path of the game binary under test.
-std::string gameBinary();
 
 }  // namespace inkfly::test

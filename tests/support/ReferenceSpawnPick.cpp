@@ -27,12 +27,15 @@ float referenceSpawnScore(const SoloMode& scene, float x, float y) {
   return w + 0.005f * m;
 }
 
-Vector2 referencePickSpawnPoint(const SoloMode& scene) {
+namespace {
+
+template <class Weight>
+Vector2 reservoirChoice(Weight weight) {
   Vector2 chosen{0.0f, 0.0f};
   float s = 0.0f;
   for (int x = 20; x <= 279; ++x) {
     for (int y = 20; y <= 204; ++y) {
-      const float w = referenceSpawnScore(scene, static_cast<float>(x), static_cast<float>(y));
+      const float w = weight(static_cast<float>(x), static_cast<float>(y));
       s += w;
       const int r = inkfly::rand();
       if ((static_cast<float>(r) * s) / 32767.0f < w) {
@@ -41,6 +44,16 @@ Vector2 referencePickSpawnPoint(const SoloMode& scene) {
     }
   }
   return chosen;
+}
+
+}  // namespace
+
+Vector2 referencePickSpawnPoint(const SoloMode& scene) {
+  return reservoirChoice([&](float x, float y) { return referenceSpawnScore(scene, x, y); });
+}
+
+Vector2 referencePickWithWeights(float (*weight)(float x, float y)) {
+  return reservoirChoice(weight);
 }
 
 }  // namespace inkfly::test

@@ -20,4 +20,7 @@ float referenceSpawnScore(const SoloMode& scene, float x, float y);
 // candidate; running sum S in float; the candidate is taken when (r * S) / 32767 < w.
 Vector2 referencePickSpawnPoint(const SoloMode& scene);
 
+// The same choice over the weights weight(x, y), whatever they are.
+Vector2 referencePickWithWeights(float (*weight)(float x, float y));
+
 }  // namespace inkfly::test

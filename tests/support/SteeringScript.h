@@ -3,6 +3,7 @@
 // A controller that plays a steering script: the vector for tick n is script(n),
 // n counting polls from 0. For tests that step a scene without input devices.
 
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -26,5 +27,12 @@ class SteeringScript : public Controller {
   int tick_ = 0;
   Steering current_{};
 };
+
+// Loops of full steering that sweep the field: the firefly crosses its own ink and
+// meets the balls often enough to destroy some before one of them gets it. With seed 9
+// the game lasts about 300 ticks and destroys two balls.
+inline Steering sweepTheField(int tick) {
+  return {53.333336f * std::cos(tick / 23.0f), 53.333336f * std::sin(tick / 17.0f)};
+}
 
 }  // namespace inkfly::test

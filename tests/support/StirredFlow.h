@@ -75,4 +75,17 @@ void stirredStep(int n, Stir&& stir, Pour&& pour) {
   }
 }
 
+// Runs steps 0 .. steps-1 of the scenario on the game's solver (anything with its
+// stir, ink.addAt, stepVelocity and stepInk): a busy field to draw.
+template <class Solver>
+void runStirredSteps(Solver& flow, int steps) {
+  for (int n = 0; n < steps; ++n) {
+    stirredStep(
+        n, [&](float x, float y, float fx, float fy) { flow.stir(x, y, fx, fy); },
+        [&](float x, float y, float amount) { flow.ink.addAt(x, y, amount); });
+    flow.stepVelocity();
+    flow.stepInk();
+  }
+}
+
 }  // namespace inkfly::test

@@ -1,0 +1,398 @@
+#pragma once
+
+// The flow solver's kernels as templates over a lane type of shell/SimdLanes.h. Only
+// FlowKernelsPlain.cpp, FlowKernelsSse2.cpp and FlowKernelsAvx2.cpp include this, each
+// instantiating makeFlowKernels for its own lanes; everything here has internal
+// linkage so that the copies built for different instruction sets stay apart.
+//
+// Each kernel's cell formula is written once, as a lambda over the lane type, and runs
+// on full vectors of lanes where it can and on single lanes (simd::ScalarLanes) for
+// the rest. Every lane of every vector gets exactly the operations, operands and order
+// of the plain loops (tests/support/ReferenceFlow is the plain version), so the
+// results are the same bit for bit on every path.
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "flow/FlowKernels.h"
+#include "shell/SimdLanes.h"
+#include "shell/TimeStep.h"
+
+namespace inkfly::flow_kernels {
+namespace {
+
+using simd::coverExactly;
+using simd::coverOverlapping;
+using simd::ScalarLanes;
+
+int lesser(int a, int b) { return a < b ? a : b; }
+int greater(int a, int b) { return a > b ? a : b; }
+
+// Diagonal d of a grid in the diagonal layout: its cell i is at [i].
+float* diagonal(const DiagonalIndex& index, float* cells, int d) {
+  return cells + static_cast<std::ptrdiff_t>(d) * index.stride;
+}
+
+// The interior cells of diagonal d: i from lo to hi, with j = d - i.
+int interiorLo(const DiagonalIndex& index, int d) { return greater(1, d - (index.ny - 2)); }
+int interiorHi(const DiagonalIndex& index, int d) { return lesser(index.nx - 2, d - 1); }
+
+template <class L>
+struct Kernels {
+  static constexpr int W = L::kWidth;
+  // Diagonals relaxed side by side (see relaxDiagonalRun). Two take most of the loads
+  // off the loop; more run out of registers (tried: four were slower).
+  static constexpr int kRun = 2;
+
+  // The back-trace of interior cell (i, j..) along (u, v), and the bilinear sample of
+  // each source there: s0 * (t0 * a + t1 * b) + s1 * (t0 * c + t1 * e).
+  template <class V, class Store>
+  INKFLY_INLINE static void backTrace(V, int nx, int ny, int i, int j, const float* u,
+                                      const float* v, Store store) {
+    // nx * dt is the same float in every cell, formed once as in the plain loop.
+    const float xReach = nx * kTimeStep;
+    const float yReach = ny * kTimeStep;
+    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(i) * ny + j;
+    auto x = V::sub(V::splat(static_cast<float>(i)), V::mul(V::splat(xReach), V::load(u + at)));
+    auto y = V::sub(V::toFloat(V::addInt(V::splatInt(j), V::iota())),
+                    V::mul(V::splat(yReach), V::load(v + at)));
+    // Half a cell inside the edge; a value that is not a number lands on the lower
+    // bound (max returns its second operand then).
+    x = V::min(V::max(x, V::splat(0.5f)), V::splat(nx - 1.5f));
+    y = V::min(V::max(y, V::splat(0.5f)), V::splat(ny - 1.5f));
+    const auto i0 = V::truncate(x);
+    const auto s1 = V::sub(x, V::toFloat(i0));
+    const auto s0 = V::sub(V::splat(1.0f), s1);
+    const auto j0 = V::truncate(y);
+    const auto t1 = V::sub(y, V::toFloat(j0));
+    const auto t0 = V::sub(V::splat(1.0f), t1);
+    const auto corner = V::addInt(V::mulInt(i0, V::splatInt(ny)), j0);  // cell (i0, j0)
+    // Where the flow is smooth the lanes' corners are often consecutive cells of one
+    // column, which plain loads fetch at once.
+    const bool consecutive = V::consecutive(corner);
+    auto sample = [&](const float* source) INKFLY_INLINE {
+      typename V::F a, b, c, e;  // (i0, j0), (i0, j1), (i1, j0), (i1, j1)
+      if (consecutive) {
+        const float* at = source + V::firstLane(corner);
+        a = V::load(at);
+        b = V::load(at + 1);
+        c = V::load(at + ny);
+        e = V::load(at + ny + 1);
+      } else {
+        V::gatherPairs(source, corner, a, b);
+        V::gatherPairs(source + ny, corner, c, e);
+      }
+      const auto left = V::add(V::mul(t0, a), V::mul(t1, b));
+      const auto right = V::add(V::mul(t0, c), V::mul(t1, e));
+      return V::add(V::mul(s0, left), V::mul(s1, right));
+    };
+    store(at, sample);
+  }
+
+  static void advect(int nx, int ny, float* d, const float* source, const float* u,
+                     const float* v) {
+    for (int i = 1; i <= nx - 2; ++i) {
+      auto cells = [&](auto lanes, int j) INKFLY_INLINE {
+        using V = decltype(lanes);
+        backTrace(lanes, nx, ny, i, j, u, v, [&](std::ptrdiff_t at, auto sample) INKFLY_INLINE {
+          V::store(d + at, sample(source));
+        });
+      };
+      coverOverlapping<W>(
+          1, ny - 2, [&](int j) INKFLY_INLINE { cells(L{}, j); },
+          [&](int j) INKFLY_INLINE { cells(ScalarLanes{}, j); });
+    }
+  }
+
+  static void advectPair(int nx, int ny, float* dA, const float* sourceA, float* dB,
+                         const float* sourceB, const float* u, const float* v) {
+    for (int i = 1; i <= nx - 2; ++i) {
+      auto cells = [&](auto lanes, int j) INKFLY_INLINE {
+        using V = decltype(lanes);
+        backTrace(lanes, nx, ny, i, j, u, v, [&](std::ptrdiff_t at, auto sample) INKFLY_INLINE {
+          V::store(dA + at, sample(sourceA));
+          V::store(dB + at, sample(sourceB));
+        });
+      };
+      coverOverlapping<W>(
+          1, ny - 2, [&](int j) INKFLY_INLINE { cells(L{}, j); },
+          [&](int j) INKFLY_INLINE { cells(ScalarLanes{}, j); });
+    }
+  }
+
+  static void divergence(int nx, int ny, const float* u, const float* v, float* div) {
+    const float hx = 1.0f / nx;
+    const float hy = 1.0f / ny;
+    for (int i = 1; i <= nx - 2; ++i) {
+      const std::ptrdiff_t column = static_cast<std::ptrdiff_t>(i) * ny;
+      auto cells = [&](auto lanes, int j) INKFLY_INLINE {
+        using V = decltype(lanes);
+        const std::ptrdiff_t at = column + j;
+        const auto du = V::sub(V::load(u + at + ny), V::load(u + at - ny));
+        const auto dv = V::sub(V::load(v + at + 1), V::load(v + at - 1));
+        V::store(div + at, V::mul(V::splat(-0.5f),
+                                  V::add(V::mul(V::splat(hx), du), V::mul(V::splat(hy), dv))));
+      };
+      coverOverlapping<W>(
+          1, ny - 2, [&](int j) INKFLY_INLINE { cells(L{}, j); },
+          [&](int j) INKFLY_INLINE { cells(ScalarLanes{}, j); });
+    }
+  }
+
+  static void subtractGradient(int nx, int ny, float* u, float* v, const float* p) {
+    const float xScale = 0.5f * nx;
+    const float yScale = 0.5f * ny;
+    for (int i = 1; i <= nx - 2; ++i) {
+      const std::ptrdiff_t column = static_cast<std::ptrdiff_t>(i) * ny;
+      auto cells = [&](auto lanes, int j) INKFLY_INLINE {
+        using V = decltype(lanes);
+        const std::ptrdiff_t at = column + j;
+        const auto dx = V::sub(V::load(p + at + ny), V::load(p + at - ny));
+        const auto dy = V::sub(V::load(p + at + 1), V::load(p + at - 1));
+        V::store(u + at, V::sub(V::load(u + at), V::mul(V::splat(xScale), dx)));
+        V::store(v + at, V::sub(V::load(v + at), V::mul(V::splat(yScale), dy)));
+      };
+      coverExactly<W>(
+          1, ny - 2, [&](int j) INKFLY_INLINE { cells(L{}, j); },
+          [&](int j) INKFLY_INLINE { cells(ScalarLanes{}, j); });
+    }
+  }
+
+  static void rescaleInk(int nx, int ny, float* cells, float k, float kInverse) {
+    for (int i = 1; i <= nx - 2; ++i) {
+      float* column = cells + static_cast<std::ptrdiff_t>(i) * ny;
+      auto scale = [&](auto lanes, int j) INKFLY_INLINE {
+        using V = decltype(lanes);
+        const auto value = V::load(column + j);
+        V::store(column + j, V::select(V::less(V::splat(0.0f), value), V::mul(value, V::splat(k)),
+                                       V::mul(value, V::splat(kInverse))));
+      };
+      coverExactly<W>(
+          1, ny - 2, [&](int j) INKFLY_INLINE { scale(L{}, j); },
+          [&](int j) INKFLY_INLINE { scale(ScalarLanes{}, j); });
+    }
+  }
+
+  // Moves every cell between a column-major grid and its diagonal layout, W columns
+  // at a time: column i0 + k from row r - k on, W cells of it, are the cells k of the
+  // diagonals i0 + r .. i0 + r + W - 1, so W loads along the columns, one transpose and
+  // W stores along the diagonals move a W x W block (and the other way round). Blocks
+  // that would reach past the top or bottom of the grid, and the columns left over
+  // when W does not divide nx, go cell by cell.
+  template <bool kToDiagonals>
+  static void transposeGrid(const DiagonalIndex& index, float* grid, float* diagonals) {
+    const int nx = index.nx;
+    const int ny = index.ny;
+    auto columnAt = [&](int i) { return grid + static_cast<std::ptrdiff_t>(i) * ny; };
+    auto moveCell = [&](int i, int j) INKFLY_INLINE {
+      float& inGrid = columnAt(i)[j];
+      float& inDiagonals = diagonal(index, diagonals, i + j)[i];
+      if constexpr (kToDiagonals) {
+        inDiagonals = inGrid;
+      } else {
+        inGrid = inDiagonals;
+      }
+    };
+    int i0 = 0;
+    for (; i0 + W <= nx; i0 += W) {
+      for (int r = -(W - 1); r <= ny + W - 2; r += W) {
+        if (r >= W - 1 && r + W - 1 <= ny - 1) {
+          // (Unrolled, so that the block stays in registers.)
+          typename L::F rows[W];
+          if constexpr (kToDiagonals) {
+#pragma GCC unroll 8
+            for (int k = 0; k < W; ++k) rows[k] = L::load(columnAt(i0 + k) + r - k);
+            L::transpose(rows);
+#pragma GCC unroll 8
+            for (int m = 0; m < W; ++m)
+              L::store(diagonal(index, diagonals, i0 + r + m) + i0, rows[m]);
+          } else {
+#pragma GCC unroll 8
+            for (int m = 0; m < W; ++m)
+              rows[m] = L::load(diagonal(index, diagonals, i0 + r + m) + i0);
+            L::transpose(rows);
+#pragma GCC unroll 8
+            for (int k = 0; k < W; ++k) L::store(columnAt(i0 + k) + r - k, rows[k]);
+          }
+          continue;
+        }
+        // Column i0 + k's rows r - k .. r - k + W - 1 that lie in the grid.
+        for (int k = 0; k < W; ++k) {
+          const int top = lesser(r - k + W - 1, ny - 1);
+          for (int j = greater(r - k, 0); j <= top; ++j) moveCell(i0 + k, j);
+        }
+      }
+    }
+    for (; i0 < nx; ++i0) {
+      for (int j = 0; j < ny; ++j) moveCell(i0, j);
+    }
+  }
+
+  static void toDiagonals(const DiagonalIndex& index, const float* grid, float* diagonals) {
+    // Only read: the const is dropped for the one function that moves both ways.
+    transposeGrid<true>(index, const_cast<float*>(grid), diagonals);
+  }
+
+  static void fromDiagonals(const DiagonalIndex& index, const float* diagonals, float* grid) {
+    transposeGrid<false>(index, grid, const_cast<float*>(diagonals));
+  }
+
+  // One relaxation sweep over the interior cells of the K diagonals d .. d + K - 1 of
+  // x, in aligned vectors (see DiagonalScratch). relax(source, left, right, down, up)
+  // is the new value of a cell. Diagonal d reads d - 1, already relaxed, and d + 1,
+  // not yet; each of the others reads the one before it, just relaxed, and the one
+  // after it, not yet. They are relaxed vector by vector side by side, so that each
+  // takes the new values of the one before it from registers: fewer loads, the
+  // scarcest resource of these loops, and a loop's fixed costs shared by K diagonals.
+  // Lanes outside a diagonal's interior keep what they held, and that is what the
+  // diagonals beside it read there.
+  //
+  // kFromZero: the sweep starts from a grid of zeros (the pressure solve's first
+  // sweep), so every cell not yet relaxed in it is 0 and is not read: the interior may
+  // hold anything, only the edges must be 0.
+  template <int K, bool kFromZero, class Relax>
+  INKFLY_INLINE static void relaxDiagonalRun(const DiagonalIndex& index, float* x,
+                                             const float* source, int d, Relax relax) {
+    using F = typename L::F;
+    int lo[K], hi[K];
+    // Diagonal d + k is here + k * stride, its source from + k * stride.
+    float* const here = diagonal(index, x, d);
+    const float* const from = diagonal(index, const_cast<float*>(source), d);
+    const std::ptrdiff_t stride = index.stride;
+    for (int k = 0; k < K; ++k) {
+      lo[k] = interiorLo(index, d + k);  // ascending in k, by at most 1 a step;
+      hi[k] = interiorHi(index, d + k);  // likewise
+    }
+    const float* const below = here - stride;
+    int i = lo[0] / W * W;
+    const int headEnd = lo[K - 1] / W * W;
+    const int tailStart = hi[0] / W * W;
+    const int last = hi[K - 1] / W * W;
+    // Cell i - 1 of each diagonal, the left neighbour of cell i of the next: not
+    // interior at the first vector, so its value is the one in memory.
+    F previous[K];
+    for (int k = 0; k < K; ++k) previous[k] = L::load(here + k * stride + i - W);
+    auto run = [&](int at, auto keepOutside) INKFLY_INLINE {
+      F current[K];
+      auto step = [&](auto diagonal) INKFLY_INLINE {
+        constexpr int k = decltype(diagonal)::value;
+        // Diagonal d + k + 1 is read before it is relaxed: step k + 1 comes after.
+        const F right = kFromZero ? L::splat(0.0f) : L::load(here + (k + 1) * stride + at + 1);
+        const F up = kFromZero ? L::splat(0.0f) : L::load(here + (k + 1) * stride + at);
+        F value;
+        if constexpr (k == 0) {
+          value =
+              relax(L::load(from + at), L::load(below + at - 1), right, L::load(below + at), up);
+        } else {
+          value = relax(L::load(from + k * stride + at),
+                        L::shiftIn(previous[k - 1], current[k - 1]), right, current[k - 1], up);
+        }
+        if constexpr (decltype(keepOutside)::value) {
+          value = L::select(L::lanesOutside(lo[k] - at, hi[k] - at),
+                            L::load(here + k * stride + at), value);
+        }
+        L::store(here + k * stride + at, value);
+        current[k] = value;
+      };
+      [&]<int... k>(std::integer_sequence<int, k...>) INKFLY_INLINE {
+        (step(std::integral_constant<int, k>{}), ...);
+      }
+      (std::make_integer_sequence<int, K>{});
+      for (int k = 0; k < K; ++k) previous[k] = current[k];
+    };
+    for (; i <= headEnd && i <= last; i += W) run(i, std::true_type{});
+    for (; i < tailStart; i += W) run(i, std::false_type{});
+    for (; i <= last; i += W) run(i, std::true_type{});
+  }
+
+  // One sweep over the diagonals first .. last, kRun at a time (fewer at the end),
+  // then after(d) for each of them.
+  template <bool kFromZero, class Relax, class After>
+  INKFLY_INLINE static void relaxDiagonals(const DiagonalIndex& index, float* x,
+                                           const float* source, int first, int last, Relax relax,
+                                           After after) {
+    int d = first;
+    for (; d + kRun - 1 <= last; d += kRun) {
+      relaxDiagonalRun<kRun, kFromZero>(index, x, source, d, relax);
+      for (int e = d; e < d + kRun; ++e) after(e);
+    }
+    for (; d <= last; ++d) {
+      relaxDiagonalRun<1, kFromZero>(index, x, source, d, relax);
+      after(d);
+    }
+  }
+
+  // The scalar boundary's edge copies whose source cells lie on diagonal d, made as
+  // soon as that diagonal is relaxed. Each edge cell is read by one interior cell
+  // only, the one it copies, which this sweep has just updated; the next sweep reads
+  // the copy. The corners are read by no sweep.
+  static void copyEdgesOf(const DiagonalIndex& index, float* p, int d) {
+    const int nx = index.nx;
+    const int ny = index.ny;
+    const float* here = diagonal(index, p, d);
+    float* below = diagonal(index, p, d - 1);
+    float* above = diagonal(index, p, d + 1);
+    if (d - 1 <= ny - 2) below[0] = here[1];          // (0, d-1) = (1, d-1)
+    if (d - 1 <= nx - 2) below[d - 1] = here[d - 1];  // (d-1, 0) = (d-1, 1)
+    const int jRight = d - (nx - 2);
+    if (jRight >= 1 && jRight <= ny - 2) above[nx - 1] = here[nx - 2];  // (nx-1, j) = (nx-2, j)
+    const int iTop = d - (ny - 2);
+    if (iTop >= 1 && iTop <= nx - 2) above[iTop] = here[iTop];  // (i, ny-1) = (i, ny-2)
+  }
+
+  // The pressure sweep's cell: (div + left + right + down + up) * 0.25, in that order.
+  struct PressureCell {
+    template <class F>
+    INKFLY_INLINE F operator()(F div, F left, F right, F down, F up) const {
+      return L::mul(L::add(L::add(L::add(L::add(div, left), right), down), up), L::splat(0.25f));
+    }
+  };
+
+  // The pressure solve's sweeps, run block by block: for each block of kBlock
+  // diagonals, sweep 0 relaxes the block, then sweep 1 the block kLag diagonals
+  // further back, and so on, two diagonals at a time. Sweep s + 1's diagonals d and
+  // d + 1 then read sweep s's values on d + 2 and its edge copies, and their own on
+  // d - 1, which is all the plain order would have them read, while those diagonals
+  // are still in the cache; and each sweep's runs of diagonals of like length keep the
+  // loops' branches predictable.
+  static void relaxPressure(const DiagonalIndex& index, float* p, const float* div, int sweeps) {
+    // Both multiples of kRun, so that every sweep's runs start on the same diagonals.
+    constexpr int kLag = kRun;
+    constexpr int kBlock = 16;
+    const int first = 2;
+    const int last = index.nx + index.ny - 4;
+    auto after = [&](int e) INKFLY_INLINE { copyEdgesOf(index, p, e); };
+    for (int start = first; start <= last + kLag * (sweeps - 1); start += kBlock) {
+      for (int s = 0; s < sweeps; ++s) {
+        const int from = greater(first, start - kLag * s);
+        const int to = lesser(last, start + kBlock - 1 - kLag * s);
+        if (s == 0) {
+          relaxDiagonals<true>(index, p, div, from, to, PressureCell{}, after);
+        } else {
+          relaxDiagonals<false>(index, p, div, from, to, PressureCell{}, after);
+        }
+      }
+    }
+  }
+
+  // One diffusion sweep: x = (source + a * (left + right + down + up)) * c.
+  static void relaxDiffusion(const DiagonalIndex& index, float* x, const float* source, float a,
+                             float c) {
+    auto cell = [&](auto from, auto left, auto right, auto down, auto up) INKFLY_INLINE {
+      const auto sum = L::add(L::add(L::add(left, right), down), up);
+      return L::mul(L::add(from, L::mul(L::splat(a), sum)), L::splat(c));
+    };
+    relaxDiagonals<false>(index, x, source, 2, index.nx + index.ny - 4, cell, [](int) {});
+  }
+};
+
+template <class L>
+constexpr FlowKernels makeFlowKernels() {
+  return {Kernels<L>::advect,           Kernels<L>::advectPair,     Kernels<L>::divergence,
+          Kernels<L>::subtractGradient, Kernels<L>::toDiagonals,    Kernels<L>::fromDiagonals,
+          Kernels<L>::relaxPressure,    Kernels<L>::relaxDiffusion, Kernels<L>::rescaleInk};
+}
+
+}  // namespace
+}  // namespace inkfly::flow_kernels
