@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test:
-#   1. g++ (warnings are errors): unit and replay tests, then the end-to-end and
-#      OpenGL tests, each on an Xvfb of its own (1024x768x24, Mesa's software renderer);
+#   1. g++ (warnings are errors): unit and replay tests, the replay tests again with
+#      the C library's plain (non-FMA) maths, then the end-to-end and OpenGL tests,
+#      each on an Xvfb of its own (1024x768x24, Mesa's software renderer);
 #      then the game installed as players get it: a staged install run through its
 #      launcher, and the Debian package checked with dpkg-deb, lintian and validators;
 #   2. g++ with AddressSanitizer and UndefinedBehaviorSanitizer: unit, replay and
@@ -48,6 +49,10 @@ stage "g++: build"
 build ci
 stage "g++: unit and replay tests"
 ctest --preset ci -j "$jobs" -L 'unit|replay'
+# The C library picks its sines and cosines by processor (with or without FMA); the
+# golden replays must play alike with the plain ones, as on an older processor.
+stage "g++: replay tests with the C library's plain (non-FMA) sines and cosines"
+GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA,-FMA4,-AVX ctest --preset ci -j "$jobs" -L replay
 stage "g++: end-to-end and OpenGL tests"
 ctest --preset ci -j "$windowed_jobs" -L e2e
 stage "g++: the installed game, its launcher and its Debian package"

@@ -35,11 +35,16 @@ void RocketBall::update(SoloMode& scene) {
   const float d = std::fabs(heading - a);
   if (std::fabs(heading + 2 * kPi - a) < d) {
     heading += 2 * kPi;
+    ++scene.stats.rocketTurnsAcrossPi;
   } else if (std::fabs(heading - 2 * kPi - a) < d) {
     heading -= 2 * kPi;
+    ++scene.stats.rocketTurnsAcrossPi;
   }
-  if (std::fabs(heading - a) > kRocketTurnPerTick) {
-    heading += a - heading >= 0.0f ? kRocketTurnPerTick : -kRocketTurnPerTick;
+  // The distance is a float; the comparison with the turn and the turned heading are
+  // taken in double, the heading stored back as a float.
+  if (static_cast<double>(std::fabs(heading - a)) > kRocketTurnPerTick) {
+    const double turn = a - heading >= 0.0f ? kRocketTurnPerTick : -kRocketTurnPerTick;
+    heading = static_cast<float>(static_cast<double>(heading) + turn);
   } else {
     heading = a;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "balls/Ball.h"
+#include "shell/TimeStep.h"
 
 namespace inkfly {
 
@@ -17,8 +18,13 @@ class RocketBall : public Ball {
   bool headingSet = false;  // aimed straight at the firefly once, on its first active tick
 };
 
-// The most a rocket turns in one tick: 1.75 rad/s (the float nearest
-// 0.058333336375653744).
-constexpr float kRocketTurnPerTick = 0.058333336f;
+// The most a rocket turns in one tick: 1.75 rad/s over one step, that is 1.75 times
+// the step as the float kTimeStep holds it, exactly the double 0.058333336375653744.
+// No float equals it (the nearest, 0.058333337306976318, is larger), so the rocket
+// compares its heading's distance with this double and adds it in double; a float
+// copy would turn some headings by one unit in the last place more, and from there the
+// game would play differently.
+constexpr double kRocketTurnPerTick = 0.058333336375653744;
+static_assert(kRocketTurnPerTick == 1.75 * static_cast<double>(kTimeStep));
 
 }  // namespace inkfly

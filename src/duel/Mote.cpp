@@ -22,9 +22,11 @@ constexpr float kSpawnsPerStep = 1.6666667f;  // five motes every three steps
 constexpr float kSpawnScaleX = 0.00900296f;
 constexpr float kSpawnScaleY = 0.006714072f;
 constexpr float kSpawnMargin = 2.0f;
-// The float nearest 5/6. Like all the game's step arithmetic the wear is a float
-// product, v * (5/6 as a float), rounded once to float.
-constexpr float kWornInkKept = 0.8333333333333334f;
+// The share of its ink a worn cell keeps: the double nearest 5/6. No float equals it
+// (the nearest is 0.83333331), so the product with it is taken in double and rounded
+// once to float as the cell stores it; a float product is one unit in the last place
+// off for about a quarter of all values (0.9 keeps 0.75, not 0.74999994).
+constexpr double kWornInkKept = 0.8333333333333334;
 // Where a mote lives; outside it a mote is lost.
 constexpr float kLiveLeft = 20.0f;
 constexpr float kLiveRight = 280.0f;
@@ -92,7 +94,8 @@ void updateMotes(MoteList& motes, float& moteBudget, Firefly& red, Firefly& blue
     // mote's place does not depend on the worn cell.
     const float wornX = randomX();
     const float wornY = randomY();
-    flow.ink.setAt(wornX, wornY, flow.ink.valueAt(wornX, wornY) * kWornInkKept);
+    const double kept = static_cast<double>(flow.ink.valueAt(wornX, wornY)) * kWornInkKept;
+    flow.ink.setAt(wornX, wornY, static_cast<float>(kept));
     const float moteX = randomX();
     const float moteY = randomY();
     motes.push_back({moteX, moteY});

@@ -93,6 +93,7 @@ PlaybackOutcome playBackHeadless(const std::string& path, std::int64_t maxTicks,
   result.ticks = tick;
   result.scoreAtGameOver = scene.scoreAtGameOver;
   result.hash = hashState(scene);
+  result.stats = scene.stats;
   return outcome;
 }
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "solo/GameStats.h"
+
 namespace inkfly {
 
 class SoloMode;
@@ -15,6 +17,7 @@ struct PlaybackResult {
   std::int64_t ticks = 0;             // updates run
   std::int32_t scoreAtGameOver = -1;  // -1: the game was not over when the run stopped
   std::uint64_t hash = 0;             // hashState() of the state after the last tick
+  GameStats stats;                    // what happened, over the whole playback
 };
 
 // A result, or the reason the file could not be played.

@@ -233,6 +233,7 @@ void SoloMode::update() {
   levelDelay -= kTimeStep;
   if (!dead && level) level->update();
   progressLevels();
+  stats.endOfTick(*this);
 }
 
 // Step 8. Balls appended while the loop runs are visited too: the end of the list is
@@ -241,6 +242,7 @@ void SoloMode::updateBalls() {
   for (auto it = balls.begin(); it != balls.end();) {
     Ball* ball = it->get();
     if (ball->isDestroyed(*this)) {
+      stats.countRemoval(*ball);
       scoreKill(*ball);
       links.remove_if([ball](const Link& link) { return link.a == ball || link.b == ball; });
       it = balls.erase(it);  // deletes it
@@ -257,6 +259,7 @@ void SoloMode::updateBalls() {
       // The other ball is not asked when this one refuses.
       if (ball->acceptLink(*other, link, *this) && other->acceptLink(*ball, link, *this)) {
         links.push_back(link);
+        ++stats.linksMade;
       }
     }
     ball->update(*this);
@@ -415,31 +418,33 @@ void SoloMode::addSpawnMarker(float x, float y) {
 }
 
 template <typename MakeBall>
-void SoloMode::spawnBall(MakeBall make) {
+void SoloMode::spawnBall(BallKind kind, MakeBall make) {
   const Vector2 p = pickSpawnPoint();
   addSpawnMarker(p.x, p.y);
   balls.push_back(make(p.x, p.y));
+  stats.countSpawn(kind);
 }
 
 void SoloMode::spawnMetalBall(float strength) {
-  spawnBall([strength](float x, float y) { return std::make_unique<MetalBall>(x, y, strength); });
+  spawnBall(BallKind::kMetal,
+            [strength](float x, float y) { return std::make_unique<MetalBall>(x, y, strength); });
 }
 
 // The other kinds take no strength.
 void SoloMode::spawnSpinBall(float) {
-  spawnBall([](float x, float y) { return std::make_unique<SpinBall>(x, y); });
+  spawnBall(BallKind::kSpin, [](float x, float y) { return std::make_unique<SpinBall>(x, y); });
 }
 
 void SoloMode::spawnRocketBall(float) {
-  spawnBall([](float x, float y) { return std::make_unique<RocketBall>(x, y); });
+  spawnBall(BallKind::kRocket, [](float x, float y) { return std::make_unique<RocketBall>(x, y); });
 }
 
 void SoloMode::spawnHornBall(float) {
-  spawnBall([](float x, float y) { return std::make_unique<HornBall>(x, y); });
+  spawnBall(BallKind::kHorn, [](float x, float y) { return std::make_unique<HornBall>(x, y); });
 }
 
 void SoloMode::spawnVortexBall(float) {
-  spawnBall([](float x, float y) { return std::make_unique<VortexBall>(x, y); });
+  spawnBall(BallKind::kVortex, [](float x, float y) { return std::make_unique<VortexBall>(x, y); });
 }
 
 void SoloMode::spawnSparkPair(float x, float y) {
@@ -458,6 +463,9 @@ void SoloMode::spawnSparkPair(float x, float y) {
   balls.push_back(std::move(b));
   addSpawnMarker(x, y);
   addSpawnMarker(q.x, q.y);
+  stats.countSpawn(BallKind::kSpark);
+  stats.countSpawn(BallKind::kSpark);
+  stats.countSparkPair();
 }
 
 }  // namespace inkfly

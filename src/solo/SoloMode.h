@@ -14,6 +14,7 @@
 #include "replay/ReplayPlayer.h"
 #include "shell/Scene.h"
 #include "shell/Vector2.h"
+#include "solo/GameStats.h"
 #include "solo/Level.h"
 #include "solo/Link.h"
 
@@ -90,7 +91,7 @@ class SoloMode : public Scene {
   std::list<std::unique_ptr<Ball>> balls;      // in order of creation
   std::list<std::unique_ptr<Effect>> effects;  // in order of creation
   std::list<Link> links;
-  bool over = false;  // gameOver() has run (from then on the score table is shown)
+  bool over = false;                  // gameOver() has run (from then on the score table is shown)
   std::unique_ptr<ScoreTable> table;  // none until gameOver()
   float hitTimer = 0.0f;
   std::int32_t score = 0;
@@ -110,6 +111,8 @@ class SoloMode : public Scene {
   float titleTimer = 0.0f;
   std::int32_t levelNumber = 1;
   std::unique_ptr<Level> level;  // none after the last level
+  // What happened so far, counted as it happens; the game itself never reads it.
+  GameStats stats;
 
  private:
   // The spawn pick's weights and running sums (owned; allocated once, not per pick).
@@ -119,7 +122,7 @@ class SoloMode : public Scene {
   // Appends `ball`, made at a picked point, after marking the point: pick, marker,
   // construction, append.
   template <typename MakeBall>
-  void spawnBall(MakeBall make);
+  void spawnBall(BallKind kind, MakeBall make);
   // The ball loop, the link step and the effects step of a tick.
   void updateBalls();
   void scoreKill(const Ball& ball);

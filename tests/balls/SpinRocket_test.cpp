@@ -90,22 +90,65 @@ struct RocketSetup {
   }
 };
 
-TEST(RocketBall, TurnsAtMostItsLimitPerTickTheShorterWay) {
-  const struct {
+// One tick of a rocket's turn as the rule reads: unwrap by a whole turn (in float)
+// when that brings the heading nearer the target a, then, if the float distance is
+// more than the double 0.058333336375653744, add or subtract that double to the
+// heading in double and store the sum as a float; otherwise point at a.
+float ruleTurn(float heading, float a) {
+  constexpr double kTurn = 0.058333336375653744;
+  const float d = std::fabs(heading - a);
+  if (std::fabs(heading + 2 * kPi - a) < d) {
+    heading += 2 * kPi;
+  } else if (std::fabs(heading - 2 * kPi - a) < d) {
+    heading -= 2 * kPi;
+  }
+  if (static_cast<double>(std::fabs(heading - a)) <= kTurn) return a;
+  return static_cast<float>(static_cast<double>(heading) + (a - heading >= 0.0f ? kTurn : -kTurn));
+}
+
+// The same with the float nearest that double, 0.058333337: the reading the rule
+// does not mean, kept here to show which cases tell the two apart.
+float floatTurn(float heading, float a) {
+  constexpr float kTurn = 0.058333336f;
+  const float d = std::fabs(heading - a);
+  if (std::fabs(heading + 2 * kPi - a) < d) {
+    heading += 2 * kPi;
+  } else if (std::fabs(heading - 2 * kPi - a) < d) {
+    heading -= 2 * kPi;
+  }
+  if (std::fabs(heading - a) <= kTurn) return a;
+  return heading + (a - heading >= 0.0f ? kTurn : -kTurn);
+}
+
+TEST(RocketBall, TurnsByTheDoubleLimitTheShorterWayRoundingOnceToFloat) {
+  const struct Case {
+    const char* name;
     float heading;
-    double target;
-    float expected;
+    double target;  // direction of the firefly, as placed
+    bool readingsDiffer;
   } cases[] = {
-      {0.0f, 1.0, kRocketTurnPerTick},
-      {0.0f, -1.0, -kRocketTurnPerTick},
-      {1.0f, -1.0, 1.0f - kRocketTurnPerTick},
-      {-2.5f, 2.5, -2.5f - kRocketTurnPerTick + 2 * kPi},  // across pi, the short way
+      {"left, sum rounded once", 1.25f, 2.5, true},
+      {"right, sum rounded once", -1.25f, -2.5, true},
+      // The float distance equals the float 0.058333337, beyond the double limit by
+      // 2^-30: the rocket still turns (by the double), it does not point at 0.
+      {"just beyond the limit", 0.058333336f, 0.0, true},
+      // -4.9 is 1.3831854 a whole turn on: unwrapped across -pi, then turned.
+      {"unwrapped up across -pi", -4.9f, 1.5, true},
+      {"unwrapped down across +pi", 4.9f, -1.5, true},
+      // The short way across pi. At this magnitude the sum with the double and with
+      // the float round alike.
+      {"from 3.1 toward -3.1", 3.1f, -3.1, false},
+      {"from -3.1 toward 3.1", -3.1f, 3.1, false},
+      {"within the limit", 0.5f, 0.53, false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.heading) + " toward " + std::to_string(c.target));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     RocketSetup s(c.heading, c.target);
+    const float a = s.target();
+    const float expected = ruleTurn(c.heading, a);
+    ASSERT_EQ(floatTurn(c.heading, a) != expected, c.readingsDiffer);
     s.rocket.update(*s.scene);
-    EXPECT_NEAR(s.rocket.heading, c.expected, 1e-6);
+    EXPECT_EQ(s.rocket.heading, expected);
   }
 }
 
@@ -119,7 +162,7 @@ TEST(RocketBall, PointsStraightAtTheFireflyWithinItsLimit) {
 TEST(RocketBall, FromNearPiTowardNearMinusPiItCrossesPi) {
   RocketSetup s(3.1f, -3.1);
   s.rocket.update(*s.scene);
-  EXPECT_NEAR(s.rocket.heading, 3.1f - 2 * kPi + kRocketTurnPerTick, 1e-5);
+  EXPECT_NEAR(s.rocket.heading, 3.1 - 2 * 3.14159265358979 + 0.058333336375653744, 1e-5);
   EXPECT_NEAR(s.rocket.heading, -3.125, 1e-3);
 }
 

@@ -184,6 +184,10 @@ TEST(Mote, IsLostOutsideTheLiveArea) {
   }
 }
 
+// What a worn cell keeps: its value times the double nearest 5/6, the product taken in
+// double and rounded once to float.
+float wornValue(float v) { return static_cast<float>(static_cast<double>(v) * 0.8333333333333334); }
+
 TEST(Mote, EachSpawnWearsOneRandomCellToFiveSixthsWithFourDrawsInOrder) {
   auto flow = duelFlow();
   // Ink everywhere, different in every cell.
@@ -232,7 +236,7 @@ TEST(Mote, EachSpawnWearsOneRandomCellToFiveSixthsWithFourDrawsInOrder) {
     EXPECT_EQ(motes[k].y, expected[k].moteY);
     const float old = before[expected[k].wornI * 225 + expected[k].wornJ];
     const float worn = flow->ink.value[expected[k].wornI][expected[k].wornJ];
-    EXPECT_EQ(worn, old * (5.0f / 6.0f));  // a float product
+    EXPECT_EQ(worn, wornValue(old));
     expectedTotal += worn - old;
   }
   EXPECT_EQ(flow->ink.total, expectedTotal);
@@ -240,6 +244,43 @@ TEST(Mote, EachSpawnWearsOneRandomCellToFiveSixthsWithFourDrawsInOrder) {
   int changed = 0;
   for (int n = 0; n < 300 * 225; ++n) changed += flow->ink.value.data()[n] != before[n];
   EXPECT_EQ(changed, 2);
+}
+
+// The wear of one cell holding v, for values where a float product with 5/6 as a float
+// would round to a different float and values where both agree.
+TEST(Mote, AWornCellKeepsTheDoubleProductWithFiveSixthsRoundedOnce) {
+  const struct Case {
+    float v;
+    float kept;                // the cell afterwards
+    bool floatProductDiffers;  // v * (5/6 as a float) would give another float
+  } cases[] = {
+      {0.9f, 0.75f, true},  // 0.74999994 with the float
+      {-0.9f, -0.75f, true},
+      {0.45f, 0.375f, true},  // 0.37499997 with the float
+      {1.2f, 1.0f, false},
+      {-0.02f, wornValue(-0.02f), false},
+      {0.6f, 0.5f, false},
+      {0.0f, 0.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.v));
+    ASSERT_EQ(c.kept, wornValue(c.v));
+    ASSERT_EQ(c.v * (5.0f / 6.0f) != c.kept, c.floatProductDiffers);
+    auto flow = duelFlow();
+    for (int i = 0; i < 300; ++i) {
+      for (int j = 0; j < 225; ++j) flow->ink.value[i][j] = c.v;
+    }
+    Fireflies f;
+    MoteList motes;
+    float budget = 0.0f;  // one spawn: one worn cell
+    srand(77);
+    const int i = flow->ink.cellX(rand() * 0.00900296f + 2);
+    const int j = flow->ink.cellY(rand() * 0.006714072f + 2);
+    srand(77);
+    updateMotes(motes, budget, f.red, f.blue, *flow);
+    EXPECT_EQ(flow->ink.value[i][j], c.kept);
+    EXPECT_EQ(flow->ink.total, c.kept - c.v);
+  }
 }
 
 }  // namespace

@@ -20,12 +20,17 @@ namespace fs = std::filesystem;
 
 class GoldenReplayTest : public ::testing::TestWithParam<GoldenReplay> {};
 
+// Also the statistics listed for the game in stats.txt must be those of this playback,
+// so that what the list says the golden games cover is what they play.
 TEST_P(GoldenReplayTest, PlaysBackToItsTicksScoreAndStateHash) {
   const GoldenReplay& expected = GetParam();
   ASSERT_EQ(expected.problem, "");
   test::ScratchDirectory dir;  // the game over reads "scores/", never the real one
-  EXPECT_TRUE(test::cameTo(expected, test::playGolden(expected, test::goldenReplayDirectory() /
-                                                                    expected.file)));
+  const PlaybackOutcome outcome =
+      test::playGolden(expected, test::goldenReplayDirectory() / expected.file);
+  EXPECT_TRUE(test::cameTo(expected, outcome));
+  ASSERT_TRUE(outcome.result);
+  EXPECT_EQ(formatStats(outcome.result->stats), test::readGoldenStats()[expected.file]);
 }
 
 std::string testName(const ::testing::TestParamInfo<GoldenReplay>& info) {
@@ -36,8 +41,8 @@ std::string testName(const ::testing::TestParamInfo<GoldenReplay>& info) {
   return std::to_string(info.index) + "_" + name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Manifest, GoldenReplayTest, ::testing::ValuesIn(test::readGoldenManifest()),
-                         testName);
+INSTANTIATE_TEST_SUITE_P(Manifest, GoldenReplayTest,
+                         ::testing::ValuesIn(test::readGoldenManifest()), testName);
 
 // A checker that compares nothing passes everything; this one must notice a single
 // steering value changed in the middle of a game.

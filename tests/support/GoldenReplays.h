@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -36,6 +38,15 @@ std::filesystem::path goldenReplayDirectory();
 // hex digits) becomes an entry with its problem set, so that a damaged manifest fails
 // a test instead of silently shrinking the list.
 std::vector<GoldenReplay> readGoldenManifest();
+
+// The statistics of each golden game, from stats.txt, by file name: the lines that
+// formatStats() gives for its playback. golden_recorder writes the file beside the
+// manifest.
+std::map<std::string, std::string> readGoldenStats();
+
+// The statistics back from formatStats()'s lines; none if a line is missing or not as
+// formatStats() writes it.
+std::optional<GameStats> parseStats(const std::string& text);
 
 // Plays `file` headless as the game shows it, stopping one tick after the expected
 // ticks at the latest, so that a playback that runs on is seen to.
