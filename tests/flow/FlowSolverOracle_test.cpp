@@ -12,30 +12,19 @@
 #include <vector>
 
 #include "flow/FlowSolver.h"
+#include "support/BuildKind.h"
 #include "support/ReferenceFlow.h"
 #include "support/SimdPaths.h"
 #include "support/StirredFlow.h"
 
-// Under AddressSanitizer the code runs many times slower, so there the comparison
+// Under the sanitizers the code runs many times slower, so there the comparison
 // covers the first steps only: enough to hunt memory and undefined-behaviour faults
-// along every path of the step. The optimised builds run the full length.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define INKFLY_ORACLE_SHORT 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define INKFLY_ORACLE_SHORT 1
-#endif
+// along every path of the step. The other builds run the full length.
 
 namespace inkfly {
 namespace {
 
-#ifdef INKFLY_ORACLE_SHORT
-constexpr int kSteps = 40;
-#else
-constexpr int kSteps = 300;
-#endif
+constexpr int kSteps = test::kSanitizedBuild ? 40 : 300;
 
 struct Rates {
   const char* name;

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "replay/ScratchDirectory.h"
+#include "support/BuildKind.h"
 #include "support/GoldenReplays.h"
 #include "support/SimdPaths.h"
 
@@ -18,6 +20,22 @@ namespace inkfly {
 namespace {
 
 using test::GoldenReplay;
+
+// Without optimisation or under the sanitizers the simulation runs ten to forty times
+// slower, and the long golden games on the plain path alone would take a quarter of an
+// hour. There the other paths play the shortest golden game only: what such a build
+// asks is whether its compiler gave every path the same results, which the golden flow
+// hashes and the spawn-pick comparison answer on every path, while the path the game
+// picks plays every golden game. The optimised builds play every game on every path.
+std::vector<GoldenReplay> gamesForOtherPaths() {
+  std::vector<GoldenReplay> games = test::readGoldenManifest();
+  if ((test::kSanitizedBuild || !test::kOptimisedBuild) && !games.empty()) {
+    const auto shortest = std::min_element(
+        games.begin(), games.end(), [](const auto& a, const auto& b) { return a.ticks < b.ticks; });
+    games = {*shortest};
+  }
+  return games;
+}
 
 std::vector<SimdPath> pathsNotPicked() {
   std::vector<SimdPath> paths;
@@ -48,7 +66,7 @@ std::string testName(const ::testing::TestParamInfo<std::tuple<GoldenReplay, Sim
 }
 
 INSTANTIATE_TEST_SUITE_P(Manifest, GoldenReplayOnOtherPaths,
-                         ::testing::Combine(::testing::ValuesIn(test::readGoldenManifest()),
+                         ::testing::Combine(::testing::ValuesIn(gamesForOtherPaths()),
                                             ::testing::ValuesIn(pathsNotPicked())),
                          testName);
 // A processor with one path only has no other path to check.
