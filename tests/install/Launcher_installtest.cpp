@@ -295,8 +295,10 @@ TEST(Launcher, OnePlayerGameKeepsItsTableAndReplayInTheDataDirectoryAlone) {
     if (name.rfind("replay-", 0) == 0) replays.insert("inkfly/scores/" + name);
   }
   ASSERT_EQ(replays.size(), 1u);
+  // The table, the lock that games sharing the directory take while they save, and
+  // the game's replay.
   std::set<std::string> expected = {"inkfly", "inkfly/media", "inkfly/scores",
-                                    "inkfly/scores/scores.dat"};
+                                    "inkfly/scores/scores.dat", "inkfly/scores/scores.lock"};
   expected.insert(replays.begin(), replays.end());
   EXPECT_EQ(names(snapshot(data)), expected);
   EXPECT_GT(fs::file_size(scores / "scores.dat"), 0u);
