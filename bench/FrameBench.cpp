@@ -483,10 +483,10 @@ class Workspace {
     const fs::path source = INKFLY_SOURCE_DIR;
     fs::create_directory_symlink(source / "media", path_ / "media");
     fs::create_directory(path_ / "scores");
-    fs::copy_file(source / "tests/replays/replay-1004.dat", path_ / "scores/replay-1004.dat");
+    fs::copy_file(source / "tests/replays/replay-1000.dat", path_ / "scores/replay-1000.dat");
     fs::current_path(path_);
     LocalScoreTable table;
-    table.insert({760, "golden", 0, 1004u});
+    table.insert({675, "golden", 0, 1000u});  // the long golden game
   }
   ~Workspace() {
     fs::current_path(previous_);
