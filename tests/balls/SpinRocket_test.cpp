@@ -90,18 +90,21 @@ struct RocketSetup {
   }
 };
 
-// One tick of a rocket's turn as the rule reads: unwrap by a whole turn (in float)
-// when that brings the heading nearer the target a, then, if the float distance is
-// more than the double 0.058333336375653744, add or subtract that double to the
+// The heading unwrapped by a whole turn (in float) when that brings it nearer the
+// target a.
+float unwrapped(float heading, float a) {
+  const float d = std::fabs(heading - a);
+  if (std::fabs(heading + 2 * kPi - a) < d) return heading + 2 * kPi;
+  if (std::fabs(heading - 2 * kPi - a) < d) return heading - 2 * kPi;
+  return heading;
+}
+
+// One tick of a rocket's turn as the rule reads: unwrap, then, if the float distance
+// is more than the double 0.058333336375653744, add or subtract that double to the
 // heading in double and store the sum as a float; otherwise point at a.
 float ruleTurn(float heading, float a) {
   constexpr double kTurn = 0.058333336375653744;
-  const float d = std::fabs(heading - a);
-  if (std::fabs(heading + 2 * kPi - a) < d) {
-    heading += 2 * kPi;
-  } else if (std::fabs(heading - 2 * kPi - a) < d) {
-    heading -= 2 * kPi;
-  }
+  heading = unwrapped(heading, a);
   if (static_cast<double>(std::fabs(heading - a)) <= kTurn) return a;
   return static_cast<float>(static_cast<double>(heading) + (a - heading >= 0.0f ? kTurn : -kTurn));
 }
@@ -110,12 +113,7 @@ float ruleTurn(float heading, float a) {
 // does not mean, kept here to show which cases tell the two apart.
 float floatTurn(float heading, float a) {
   constexpr float kTurn = 0.058333336f;
-  const float d = std::fabs(heading - a);
-  if (std::fabs(heading + 2 * kPi - a) < d) {
-    heading += 2 * kPi;
-  } else if (std::fabs(heading - 2 * kPi - a) < d) {
-    heading -= 2 * kPi;
-  }
+  heading = unwrapped(heading, a);
   if (std::fabs(heading - a) <= kTurn) return a;
   return heading + (a - heading >= 0.0f ? kTurn : -kTurn);
 }
