@@ -26,21 +26,6 @@ DiagonalScratch::DiagonalScratch(int nx, int ny)
       first_(zeroedBlock(size_)),
       second_(zeroedBlock(size_)) {}
 
-void DiagonalScratch::clearFirstEdges() {
-  float* origin = first();
-  auto cell = [&](int i, int j) -> float& {
-    return origin[static_cast<std::ptrdiff_t>(i + j) * stride_ + i];
-  };
-  for (int i = 0; i < nx_; ++i) {
-    cell(i, 0) = 0.0f;
-    cell(i, ny_ - 1) = 0.0f;
-  }
-  for (int j = 0; j < ny_; ++j) {
-    cell(0, j) = 0.0f;
-    cell(nx_ - 1, j) = 0.0f;
-  }
-}
-
 void DiagonalScratch::AlignedDelete::operator()(float* p) const {
   ::operator delete[](p, std::align_val_t(kAlignFloats * sizeof(float)));
 }

@@ -25,8 +25,6 @@ class DiagonalScratch {
   // The origins of the two grids.
   float* first() { return first_.get() + kPadding; }
   float* second() { return second_.get() + kPadding; }
-  // Zeroes the edge cells of first() (the cells of its outermost columns and rows).
-  void clearFirstEdges();
 
  private:
   struct AlignedDelete {

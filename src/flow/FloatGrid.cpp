@@ -14,4 +14,10 @@ FloatGrid::FloatGrid(int nx, int ny)
 
 void FloatGrid::fill(float value) { std::fill(block_.begin(), block_.end(), value); }
 
+void FloatGrid::swap(FloatGrid& other) {
+  // The column pointers go with their blocks: a vector's swap keeps its storage.
+  block_.swap(other.block_);
+  columns_.swap(other.columns_);
+}
+
 }  // namespace inkfly

@@ -27,6 +27,8 @@ class FloatGrid {
   std::size_t size() const { return block_.size(); }
 
   void fill(float value);
+  // Exchanges the cells of two grids of the same size (their blocks, not copies).
+  void swap(FloatGrid& other);
 
  private:
   int nx_;

@@ -41,13 +41,20 @@ struct FlowKernels {
   void (*toDiagonals)(const DiagonalIndex& index, const float* grid, float* diagonals);
   // Copies every cell of a diagonal layout back into a column-major grid.
   void (*fromDiagonals)(const DiagonalIndex& index, const float* diagonals, float* grid);
-  // `sweeps` pressure relaxation sweeps over p (diagonal layout), each followed by the
-  // scalar boundary's edge copies (the corners are left alone: no sweep reads them).
-  // p starts as 0 in every cell: its edges must be 0, its interior is not read.
+  // `sweeps` pressure relaxation sweeps over p (diagonal layout), starting from p = 0,
+  // each followed by the scalar boundary's edge copies. p need not hold anything
+  // before; after, its interior and edges are those of the last sweep, but for the
+  // edges on the left and bottom, which are copies from the sweep before it, and the
+  // corners, which hold anything: set p's boundary once it is back in its grid.
   void (*relaxPressure)(const DiagonalIndex& index, float* p, const float* div, int sweeps);
   // One diffusion sweep over x (diagonal layout) with weights a and c; no boundary.
   void (*relaxDiffusion)(const DiagonalIndex& index, float* x, const float* source, float a,
                          float c);
+  // The ink rescale's sums over cells[0 .. count - 1]: *positive the cells above 0,
+  // *negative every other, each added in double precision in cell order from 0.0.
+  // scratch has room for 2 * count + 16 floats.
+  void (*sumInk)(const float* cells, int count, float* scratch, double* positive,
+                 double* negative);
   // The ink's rescale: every interior cell above 0 times k, any other times kInverse.
   void (*rescaleInk)(int nx, int ny, float* cells, float k, float kInverse);
 };

@@ -159,6 +159,58 @@ struct Kernels {
     }
   }
 
+  // Two chains of additions in cell order, which nothing can shorten without changing
+  // how they round. Written with a branch in the plain loop, the chains take turns
+  // and mispredicted signs stall both; a branch-free form that adds 0.0 to the other
+  // chain makes both as long as the grid. So the vector paths first pack the cells
+  // above 0 and the others into two lists, in order, and then add both lists side by
+  // side. Cells equal to 0 are left out of the second list: that sum starts at +0.0,
+  // only ever adds values not above 0 and so is never -0.0, and adding +0.0 or -0.0
+  // to any other double (a not-a-number or an infinity too) leaves it as it was.
+  static void sumInk(const float* cells, int count, float* scratch, double* positive,
+                     double* negative) {
+    double above = 0.0;
+    double other = 0.0;
+    if constexpr (W == 1) {
+      for (int n = 0; n < count; ++n) {
+        if (cells[n] > 0.0f)
+          above += cells[n];
+        else
+          other += cells[n];
+      }
+    } else {
+      float* const aboveList = scratch;
+      float* const otherList = scratch + count + W;
+      int aboveCount = 0;
+      int otherCount = 0;
+      int n = 0;
+      for (; n + W <= count; n += W) {
+        const auto value = L::load(cells + n);
+        const int isAbove = L::bits(L::less(L::splat(0.0f), value));
+        const int isZero = L::bits(L::equal(value, L::splat(0.0f)));
+        aboveCount += L::compress(value, isAbove, aboveList + aboveCount);
+        otherCount += L::compress(value, ~(isAbove | isZero) & ((1 << W) - 1),
+                                  otherList + otherCount);
+      }
+      for (; n < count; ++n) {
+        aboveList[aboveCount] = cells[n];
+        otherList[otherCount] = cells[n];
+        aboveCount += cells[n] > 0.0f ? 1 : 0;
+        otherCount += cells[n] > 0.0f || cells[n] == 0.0f ? 0 : 1;
+      }
+      const int both = lesser(aboveCount, otherCount);
+      int m = 0;
+      for (; m < both; ++m) {
+        above += aboveList[m];
+        other += otherList[m];
+      }
+      for (int k = m; k < aboveCount; ++k) above += aboveList[k];
+      for (int k = m; k < otherCount; ++k) other += otherList[k];
+    }
+    *positive = above;
+    *negative = other;
+  }
+
   static void rescaleInk(int nx, int ny, float* cells, float k, float kInverse) {
     for (int i = 1; i <= nx - 2; ++i) {
       float* column = cells + static_cast<std::ptrdiff_t>(i) * ny;
@@ -245,51 +297,66 @@ struct Kernels {
   // after it, not yet. They are relaxed vector by vector side by side, so that each
   // takes the new values of the one before it from registers: fewer loads, the
   // scarcest resource of these loops, and a loop's fixed costs shared by K diagonals.
+  //
   // Lanes outside a diagonal's interior keep what they held, and that is what the
-  // diagonals beside it read there.
+  // diagonals beside it read there; but with kMakeEdges, the two edge cells at the
+  // ends of each diagonal become the scalar boundary's copies instead, made from the
+  // neighbours that the cell's relaxation reads anyway (see relaxPressure).
   //
   // kFromZero: the sweep starts from a grid of zeros (the pressure solve's first
-  // sweep), so every cell not yet relaxed in it is 0 and is not read: the interior may
-  // hold anything, only the edges must be 0.
-  template <int K, bool kFromZero, class Relax>
+  // sweep), so every cell not yet relaxed in it is 0 and is not read.
+  template <int K, bool kFromZero, bool kMakeEdges, class Relax>
   INKFLY_INLINE static void relaxDiagonalRun(const DiagonalIndex& index, float* x,
                                              const float* source, int d, Relax relax) {
     using F = typename L::F;
+    // The lanes that the run writes: the interior of each diagonal, and its two end
+    // cells when it makes the edges. Both ends ascend with k, by at most 1 a step.
+    constexpr int kEnds = kMakeEdges ? 1 : 0;
     int lo[K], hi[K];
+    bool lowFromRight[K], highFromUp[K];
     // Diagonal d + k is here + k * stride, its source from + k * stride.
     float* const here = diagonal(index, x, d);
     const float* const from = diagonal(index, const_cast<float*>(source), d);
     const std::ptrdiff_t stride = index.stride;
     for (int k = 0; k < K; ++k) {
-      lo[k] = interiorLo(index, d + k);  // ascending in k, by at most 1 a step;
-      hi[k] = interiorHi(index, d + k);  // likewise
+      lo[k] = interiorLo(index, d + k);
+      hi[k] = interiorHi(index, d + k);
+      // The cell before the interior is (0, d + k) on the left edge, whose copy is its
+      // right neighbour, or else one on the top edge, whose copy is the cell below it;
+      // the cell after it is (d + k, 0) on the bottom edge, whose copy is the cell
+      // above it, or else one on the right edge, whose copy is its left neighbour.
+      lowFromRight[k] = d + k <= index.ny - 2;
+      highFromUp[k] = d + k <= index.nx - 2;
     }
     const float* const below = here - stride;
-    int i = lo[0] / W * W;
-    const int headEnd = lo[K - 1] / W * W;
-    const int tailStart = hi[0] / W * W;
-    const int last = hi[K - 1] / W * W;
-    // Cell i - 1 of each diagonal, the left neighbour of cell i of the next: not
-    // interior at the first vector, so its value is the one in memory.
+    int i = (lo[0] - kEnds) / W * W;
+    const int last = (hi[K - 1] + kEnds) / W * W;
+    // Cell i - 1 of each diagonal, the left neighbour of cell i of the next: outside
+    // what the run writes at the first vector, so its value is the one in memory.
     F previous[K];
     for (int k = 0; k < K; ++k) previous[k] = L::load(here + k * stride + i - W);
-    auto run = [&](int at, auto keepOutside) INKFLY_INLINE {
+    auto run = [&](int at, auto masked) INKFLY_INLINE {
       F current[K];
       auto step = [&](auto diagonal) INKFLY_INLINE {
         constexpr int k = decltype(diagonal)::value;
         // Diagonal d + k + 1 is read before it is relaxed: step k + 1 comes after.
         const F right = kFromZero ? L::splat(0.0f) : L::load(here + (k + 1) * stride + at + 1);
         const F up = kFromZero ? L::splat(0.0f) : L::load(here + (k + 1) * stride + at);
-        F value;
+        F left, down;
         if constexpr (k == 0) {
-          value =
-              relax(L::load(from + at), L::load(below + at - 1), right, L::load(below + at), up);
+          left = L::load(below + at - 1);
+          down = L::load(below + at);
         } else {
-          value = relax(L::load(from + k * stride + at),
-                        L::shiftIn(previous[k - 1], current[k - 1]), right, current[k - 1], up);
+          left = L::shiftIn(previous[k - 1], current[k - 1]);
+          down = current[k - 1];
         }
-        if constexpr (decltype(keepOutside)::value) {
-          value = L::select(L::lanesOutside(lo[k] - at, hi[k] - at),
+        F value = relax(L::load(from + k * stride + at), left, right, down, up);
+        if constexpr (decltype(masked)::value) {
+          if constexpr (kMakeEdges) {
+            value = L::select(L::laneIs(lo[k] - 1 - at), lowFromRight[k] ? right : down, value);
+            value = L::select(L::laneIs(hi[k] + 1 - at), highFromUp[k] ? up : left, value);
+          }
+          value = L::select(L::lanesOutside(lo[k] - kEnds - at, hi[k] + kEnds - at),
                             L::load(here + k * stride + at), value);
         }
         L::store(here + k * stride + at, value);
@@ -301,44 +368,21 @@ struct Kernels {
       (std::make_integer_sequence<int, K>{});
       for (int k = 0; k < K; ++k) previous[k] = current[k];
     };
-    for (; i <= headEnd && i <= last; i += W) run(i, std::true_type{});
-    for (; i < tailStart; i += W) run(i, std::false_type{});
+    // Masked while some lane lies before a diagonal's interior or after it.
+    for (; i < lo[K - 1] && i <= last; i += W) run(i, std::true_type{});
+    for (; i + W - 1 <= hi[0]; i += W) run(i, std::false_type{});
     for (; i <= last; i += W) run(i, std::true_type{});
   }
 
-  // One sweep over the diagonals first .. last, kRun at a time (fewer at the end),
-  // then after(d) for each of them.
-  template <bool kFromZero, class Relax, class After>
+  // One sweep over the diagonals first .. last, kRun at a time (fewer at the end).
+  template <bool kFromZero, bool kMakeEdges, class Relax>
   INKFLY_INLINE static void relaxDiagonals(const DiagonalIndex& index, float* x,
-                                           const float* source, int first, int last, Relax relax,
-                                           After after) {
+                                           const float* source, int first, int last, Relax relax) {
     int d = first;
     for (; d + kRun - 1 <= last; d += kRun) {
-      relaxDiagonalRun<kRun, kFromZero>(index, x, source, d, relax);
-      for (int e = d; e < d + kRun; ++e) after(e);
+      relaxDiagonalRun<kRun, kFromZero, kMakeEdges>(index, x, source, d, relax);
     }
-    for (; d <= last; ++d) {
-      relaxDiagonalRun<1, kFromZero>(index, x, source, d, relax);
-      after(d);
-    }
-  }
-
-  // The scalar boundary's edge copies whose source cells lie on diagonal d, made as
-  // soon as that diagonal is relaxed. Each edge cell is read by one interior cell
-  // only, the one it copies, which this sweep has just updated; the next sweep reads
-  // the copy. The corners are read by no sweep.
-  static void copyEdgesOf(const DiagonalIndex& index, float* p, int d) {
-    const int nx = index.nx;
-    const int ny = index.ny;
-    const float* here = diagonal(index, p, d);
-    float* below = diagonal(index, p, d - 1);
-    float* above = diagonal(index, p, d + 1);
-    if (d - 1 <= ny - 2) below[0] = here[1];          // (0, d-1) = (1, d-1)
-    if (d - 1 <= nx - 2) below[d - 1] = here[d - 1];  // (d-1, 0) = (d-1, 1)
-    const int jRight = d - (nx - 2);
-    if (jRight >= 1 && jRight <= ny - 2) above[nx - 1] = here[nx - 2];  // (nx-1, j) = (nx-2, j)
-    const int iTop = d - (ny - 2);
-    if (iTop >= 1 && iTop <= nx - 2) above[iTop] = here[iTop];  // (i, ny-1) = (i, ny-2)
+    for (; d <= last; ++d) relaxDiagonalRun<1, kFromZero, kMakeEdges>(index, x, source, d, relax);
   }
 
   // The pressure sweep's cell: (div + left + right + down + up) * 0.25, in that order.
@@ -352,25 +396,36 @@ struct Kernels {
   // The pressure solve's sweeps, run block by block: for each block of kBlock
   // diagonals, sweep 0 relaxes the block, then sweep 1 the block kLag diagonals
   // further back, and so on, two diagonals at a time. Sweep s + 1's diagonals d and
-  // d + 1 then read sweep s's values on d + 2 and its edge copies, and their own on
-  // d - 1, which is all the plain order would have them read, while those diagonals
-  // are still in the cache; and each sweep's runs of diagonals of like length keep the
-  // loops' branches predictable.
+  // d + 1 then read sweep s's values on d + 2, and their own on d - 1, which is all the
+  // plain order would have them read, while those diagonals are still in the cache;
+  // and each sweep's runs of diagonals of like length keep the loops' branches
+  // predictable.
+  //
+  // Each sweep's boundary (every edge cell a copy of its interior neighbour; the
+  // corners are read by no sweep) is made inside the sweeps, as the diagonals are
+  // relaxed: an edge cell on the left or bottom is read only by its right or upper
+  // neighbour, on the next diagonal, and its copy from the previous sweep is exactly
+  // that neighbour's value before this sweep relaxes it; one on the right or top is
+  // read only in the next sweep, and its copy is its left or lower neighbour's new
+  // value. So each diagonal's end cells are written with the relaxation's own
+  // neighbour values, and diagonals 1 and nx + ny - 3, which have end cells and no
+  // interior, are swept too. Every cell that a sweep reads is then written before it
+  // is read, in the first sweep too (its edges become 0, the copies of cells not yet
+  // relaxed), so p need not hold anything to start with.
   static void relaxPressure(const DiagonalIndex& index, float* p, const float* div, int sweeps) {
     // Both multiples of kRun, so that every sweep's runs start on the same diagonals.
     constexpr int kLag = kRun;
     constexpr int kBlock = 16;
-    const int first = 2;
-    const int last = index.nx + index.ny - 4;
-    auto after = [&](int e) INKFLY_INLINE { copyEdgesOf(index, p, e); };
+    const int first = 1;
+    const int last = index.nx + index.ny - 3;
     for (int start = first; start <= last + kLag * (sweeps - 1); start += kBlock) {
       for (int s = 0; s < sweeps; ++s) {
         const int from = greater(first, start - kLag * s);
         const int to = lesser(last, start + kBlock - 1 - kLag * s);
         if (s == 0) {
-          relaxDiagonals<true>(index, p, div, from, to, PressureCell{}, after);
+          relaxDiagonals<true, true>(index, p, div, from, to, PressureCell{});
         } else {
-          relaxDiagonals<false>(index, p, div, from, to, PressureCell{}, after);
+          relaxDiagonals<false, true>(index, p, div, from, to, PressureCell{});
         }
       }
     }
@@ -383,7 +438,7 @@ struct Kernels {
       const auto sum = L::add(L::add(L::add(left, right), down), up);
       return L::mul(L::add(from, L::mul(L::splat(a), sum)), L::splat(c));
     };
-    relaxDiagonals<false>(index, x, source, 2, index.nx + index.ny - 4, cell, [](int) {});
+    relaxDiagonals<false, false>(index, x, source, 2, index.nx + index.ny - 4, cell);
   }
 };
 
@@ -391,7 +446,8 @@ template <class L>
 constexpr FlowKernels makeFlowKernels() {
   return {Kernels<L>::advect,           Kernels<L>::advectPair,     Kernels<L>::divergence,
           Kernels<L>::subtractGradient, Kernels<L>::toDiagonals,    Kernels<L>::fromDiagonals,
-          Kernels<L>::relaxPressure,    Kernels<L>::relaxDiffusion, Kernels<L>::rescaleInk};
+          Kernels<L>::relaxPressure,    Kernels<L>::relaxDiffusion, Kernels<L>::sumInk,
+          Kernels<L>::rescaleInk};
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <utility>
 
 #include "shell/TimeStep.h"
@@ -23,7 +24,8 @@ FlowSolver::FlowSolver(int nx, int ny, float x0, float y0, float x1, float y1, f
       uPrev(nx, ny),
       vPrev(nx, ny),
       ink(nx, ny, x0, y0, x1, y1, inkDiffusion),
-      diagonals_(nx, ny) {}
+      diagonals_(nx, ny),
+      inkLists_(2 * static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny) + 16) {}
 
 void FlowSolver::setBoundary(int kind, FloatGrid& x) const {
   const float bottomTopSign = kind == kVelocityYBoundary ? -1.0f : 1.0f;
@@ -66,6 +68,20 @@ void FlowSolver::diffuse(int kind, FloatGrid& x, const FloatGrid& source, float 
   setBoundary(kind, x);
 }
 
+void FlowSolver::diffuseFromScratch(int kind, FloatGrid& x, FloatGrid& source, float rate) const {
+  if (rate != 0.0f) {
+    diffuse(kind, x, source, rate);
+    return;
+  }
+  // The same cells as diffuse's copy: x's interior from source, its edges its own.
+  x.swap(source);
+  for (int i : {0, nx - 1}) std::copy(source[i], source[i] + ny, x[i]);
+  for (int i = 1; i <= nx - 2; ++i) {
+    x[i][0] = source[i][0];
+    x[i][ny - 1] = source[i][ny - 1];
+  }
+}
+
 void FlowSolver::advect(int kind, FloatGrid& d, const FloatGrid& source, const FloatGrid& u,
                         const FloatGrid& v) const {
   flowKernels().advect(nx, ny, d.data(), source.data(), u.data(), v.data());
@@ -80,16 +96,14 @@ void FlowSolver::project(FloatGrid& u, FloatGrid& v, FloatGrid& p, FloatGrid& di
   const FlowKernels& kernels = flowKernels();
   kernels.divergence(nx, ny, u.data(), v.data(), div.data());
   setBoundary(kScalarBoundary, div);
-  // Then p = 0 in every cell, edges and corners included, and fifteen sweeps. They
-  // run on the diagonal layout: the first sweep takes its cells not yet relaxed as 0,
-  // so only the edges of the diagonal copy need to be 0. Each sweep's boundary is made
-  // inside the sweeps, but for the corners, which no sweep reads. Every cell of p is
-  // then written when it comes back, and setting its boundary once more makes the
-  // corners from the last sweep's edges (and copies those edges again, unchanged):
-  // p's zeros are never written to p itself, as nothing reads them there.
+  // Then p = 0 in every cell, edges and corners included, and fifteen sweeps, each
+  // followed by p's scalar boundary. They run on the diagonal layout, where the sweeps
+  // make each sweep's edges as they go (the corners excepted, which no sweep reads)
+  // and need no zeros written first. Every cell of p is written when it comes back,
+  // and setting its boundary once more makes the edges and corners from the last
+  // sweep's interior: p's zeros are never written to p itself, as nothing reads them.
   const DiagonalIndex index = diagonals_.index();
   kernels.toDiagonals(index, div.data(), diagonals_.second());
-  diagonals_.clearFirstEdges();
   kernels.relaxPressure(index, diagonals_.first(), diagonals_.second(), kPressureSweeps);
   kernels.fromDiagonals(index, diagonals_.first(), p.data());
   setBoundary(kScalarBoundary, p);
@@ -99,9 +113,10 @@ void FlowSolver::project(FloatGrid& u, FloatGrid& v, FloatGrid& p, FloatGrid& di
 }
 
 void FlowSolver::stepVelocity() {
-  diffuse(kVelocityXBoundary, uPrev, u, viscosity);
-  diffuse(kVelocityYBoundary, vPrev, v, viscosity);
-  project(uPrev, vPrev, u, v);  // u and v serve as pressure and divergence scratch
+  // u and v then serve as pressure and divergence scratch: project writes every cell.
+  diffuseFromScratch(kVelocityXBoundary, uPrev, u, viscosity);
+  diffuseFromScratch(kVelocityYBoundary, vPrev, v, viscosity);
+  project(uPrev, vPrev, u, v);
   // advect(1, u, uPrev, uPrev, vPrev) and advect(2, v, vPrev, uPrev, vPrev): the two
   // share their back-trace, and neither reads what the other writes.
   flowKernels().advectPair(nx, ny, u.data(), uPrev.data(), v.data(), vPrev.data(), uPrev.data(),
@@ -113,25 +128,16 @@ void FlowSolver::stepVelocity() {
 
 void FlowSolver::stepInk() {
   ScalarGrid& g = ink;
-  diffuse(kScalarBoundary, g.previous, g.value, g.diffusion);
-  advect(kScalarBoundary, g.value, g.previous, u, v);
+  diffuseFromScratch(kScalarBoundary, g.previous, g.value, g.diffusion);
+  advect(kScalarBoundary, g.value, g.previous, u, v);  // writes every cell of value
 
   // Conservation: scale positive ink by k and negative ink by 1/k, k the positive
   // root of P k^2 - T k + N = 0, so that the net ink P k + N / k equals the total
-  // put in. Sums over every cell (edges included) in double precision.
-  // Two chains of additions in cell order, which nothing can shorten without changing
-  // how they round. (Written with a branch: a branch-free form adds 0.0 to the other
-  // chain for every cell, which makes both chains as long as the grid.)
+  // put in. Sums over every cell (edges included) in double precision, in cell order.
   double positive = 0.0;
   double negative = 0.0;
-  const float* cells = g.value.data();
-  const std::size_t count = g.value.size();
-  for (std::size_t n = 0; n < count; ++n) {
-    if (cells[n] > 0.0f)
-      positive += cells[n];
-    else
-      negative += cells[n];
-  }
+  flowKernels().sumInk(g.value.data(), static_cast<int>(g.value.size()), inkLists_.data(),
+                       &positive, &negative);
   const double target = g.total;
   const float k = static_cast<float>(
       (target + std::sqrt(target * target - 4 * negative * positive)) / (2 * positive));

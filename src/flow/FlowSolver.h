@@ -1,6 +1,7 @@
 #pragma once
 
 #include <utility>
+#include <vector>
 
 #include "flow/DiagonalScratch.h"
 #include "flow/FloatGrid.h"
@@ -74,9 +75,16 @@ class FlowSolver {
   ScalarGrid ink;
 
  private:
+  // diffuse(kind, x, source, rate) for a source that the step overwrites next: at
+  // rate 0, x takes source's block and keeps its own edge cells, and source is left
+  // holding x's old cells, instead of a copy of the whole interior.
+  void diffuseFromScratch(int kind, FloatGrid& x, FloatGrid& source, float rate) const;
+
   // Where the relaxation sweeps run (scratch only, so the const kernels may use it:
   // nothing in it outlives a kernel call).
   mutable DiagonalScratch diagonals_;
+  // Where the ink rescale's sums sort the cells (see FlowKernels::sumInk).
+  std::vector<float> inkLists_;
 };
 
 }  // namespace inkfly

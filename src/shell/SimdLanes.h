@@ -54,10 +54,19 @@ struct ScalarLanes {
   static F max(F a, F b) { return a > b ? a : b; }
   static F sqrt(F a) { return __builtin_sqrtf(a); }
   static M less(F a, F b) { return a < b; }
+  static M equal(F a, F b) { return a == b; }
   static F select(M m, F ifTrue, F ifFalse) { return m ? ifTrue : ifFalse; }
   static int bits(M m) { return m ? 1 : 0; }
+  // Stores the lanes whose bit is set in `lanes`, in order, from out on, and returns
+  // how many; it may write up to kWidth floats.
+  static int compress(F a, int lanes, float* out) {
+    *out = a;
+    return lanes & 1;
+  }
   // The lanes k with k < first or k > last.
   static M lanesOutside(int first, int last) { return 0 < first || 0 > last; }
+  // The lane k with k == n (none if n is not a lane).
+  static M laneIs(int n) { return n == 0; }
 
   static I loadInt(const std::int32_t* p) { return *p; }
   static void storeInt(std::int32_t* p, I a) { *p = a; }
@@ -110,15 +119,28 @@ struct Sse2Lanes {
   static F max(F a, F b) { return _mm_max_ps(a, b); }
   static F sqrt(F a) { return _mm_sqrt_ps(a); }
   static M less(F a, F b) { return _mm_cmplt_ps(a, b); }
+  static M equal(F a, F b) { return _mm_cmpeq_ps(a, b); }
   static F select(M m, F ifTrue, F ifFalse) {
     return _mm_or_ps(_mm_and_ps(m, ifTrue), _mm_andnot_ps(m, ifFalse));
   }
   static int bits(M m) { return _mm_movemask_ps(m); }
+  // No variable shuffle in SSE2: lane by lane, without branches.
+  static int compress(F a, int lanes, float* out) {
+    alignas(16) float lane[4];
+    _mm_store_ps(lane, a);
+    int count = 0;
+    for (int k = 0; k < 4; ++k) {
+      out[count] = lane[k];
+      count += (lanes >> k) & 1;
+    }
+    return count;
+  }
   static M lanesOutside(int first, int last) {
     const __m128i lane = iota();
     return _mm_castsi128_ps(_mm_or_si128(_mm_cmpgt_epi32(_mm_set1_epi32(first), lane),
                                          _mm_cmpgt_epi32(lane, _mm_set1_epi32(last))));
   }
+  static M laneIs(int n) { return _mm_castsi128_ps(_mm_cmpeq_epi32(iota(), _mm_set1_epi32(n))); }
 
   static I loadInt(const std::int32_t* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -177,6 +199,27 @@ struct Sse2Lanes {
 #endif
 
 #if defined(__AVX2__)
+// For each set of eight lanes (bit k for lane k), the lanes in it in ascending order,
+// four bits each from the lowest, and how many there are.
+struct CompressTable {
+  std::uint32_t from[256];
+  std::uint8_t count[256];
+};
+
+constexpr CompressTable makeCompressTable() {
+  CompressTable table{};
+  for (int lanes = 0; lanes < 256; ++lanes) {
+    int count = 0;
+    for (int k = 0; k < 8; ++k) {
+      if ((lanes >> k) & 1) table.from[lanes] |= static_cast<std::uint32_t>(k) << (4 * count++);
+    }
+    table.count[lanes] = static_cast<std::uint8_t>(count);
+  }
+  return table;
+}
+
+constexpr CompressTable kCompress = makeCompressTable();
+
 // Eight lanes: x86-64 processors with AVX2.
 struct Avx2Lanes {
   static constexpr int kWidth = 8;
@@ -195,12 +238,23 @@ struct Avx2Lanes {
   static F max(F a, F b) { return _mm256_max_ps(a, b); }
   static F sqrt(F a) { return _mm256_sqrt_ps(a); }
   static M less(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
+  static M equal(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_EQ_OQ); }
   static F select(M m, F ifTrue, F ifFalse) { return _mm256_blendv_ps(ifFalse, ifTrue, m); }
   static int bits(M m) { return _mm256_movemask_ps(m); }
+  // One shuffle that gathers the chosen lanes at the front (see CompressTable).
+  static int compress(F a, int lanes, float* out) {
+    const __m256i from = _mm256_srlv_epi32(_mm256_set1_epi32(static_cast<int>(kCompress.from[lanes])),
+                                           _mm256_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28));
+    _mm256_storeu_ps(out, _mm256_permutevar8x32_ps(a, from));  // reads each index's low 3 bits
+    return kCompress.count[lanes];
+  }
   static M lanesOutside(int first, int last) {
     const __m256i lane = iota();
     return _mm256_castsi256_ps(_mm256_or_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(first), lane),
                                                _mm256_cmpgt_epi32(lane, _mm256_set1_epi32(last))));
+  }
+  static M laneIs(int n) {
+    return _mm256_castsi256_ps(_mm256_cmpeq_epi32(iota(), _mm256_set1_epi32(n)));
   }
 
   static I loadInt(const std::int32_t* p) {

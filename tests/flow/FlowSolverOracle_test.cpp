@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "flow/FlowKernels.h"
 #include "flow/FlowSolver.h"
 #include "support/BuildKind.h"
 #include "support/ReferenceFlow.h"
@@ -130,6 +133,59 @@ TEST_P(FlowSolverOracleSizes, OtherGridSizesEqualTheReferenceBitForBit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, FlowSolverOracleSizes, ::testing::ValuesIn(test::everyRunnablePath()),
+                         [](const auto& info) { return std::string(simdPathName(info.param)); });
+
+// The ink rescale's sums, against the plain loop: the vector paths sort the cells into
+// two lists first and leave zeros out of the second, so cells that could tell those
+// apart (zeros of both signs first and between, not-a-number, infinities, values too
+// small to be normal, sums that round) must give the same doubles bit for bit, for
+// counts that leave cells over after the last vector.
+class InkSums : public ::testing::TestWithParam<SimdPath> {};
+
+TEST_P(InkSums, EqualThePlainLoopBitForBit) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const float tiny = std::numeric_limits<float>::denorm_min();
+  const std::vector<std::vector<float>> cases = {
+      {},
+      {-0.0f},
+      {-0.0f, 0.0f, -0.0f, 1.0f, -0.0f, -2.5f, 0.0f, -0.0f, 3.0f},
+      {-tiny, tiny, -0.0f, 1e-30f, -1e-30f, 0.0f, 3e38f, 3e38f, -3e38f, -3e38f, 1.0f},
+      {-1.0f, nan, -0.0f, 2.0f, 0.0f, -inf, 5.0f, -0.0f, 0.1f, -0.1f, 0.0f, 7.0f, -0.0f},
+      {inf, -0.0f, -inf, 0.0f, 1.0f, -1.0f, 0.0f, -0.0f, inf, 1e-7f, -1e-7f, 2.0f, 0.0f, -3.0f},
+  };
+  std::vector<std::vector<float>> all = cases;
+  // A grid's worth of values whose double sums round, with runs of zeros among them.
+  std::vector<float> grid(300 * 225 + 5);
+  std::uint32_t state = 12345;
+  for (float& cell : grid) {
+    state = state * 1103515245u + 12345u;
+    const int kind = static_cast<int>(state >> 28);
+    const float magnitude = static_cast<float>((state >> 8) & 0xfffff) * 1e-4f;
+    cell = kind < 4 ? 0.0f : kind < 5 ? -0.0f : kind < 10 ? magnitude : -magnitude * 3.7f;
+  }
+  all.push_back(grid);
+  const FlowKernels& kernels = flowKernels(GetParam());
+  for (const std::vector<float>& cells : all) {
+    double positive = 0.0, negative = 0.0;
+    for (float cell : cells) {
+      if (cell > 0.0f)
+        positive += cell;
+      else
+        negative += cell;
+    }
+    std::vector<float> scratch(2 * cells.size() + 16);
+    double shippedPositive = -1.0, shippedNegative = -1.0;
+    kernels.sumInk(cells.data(), static_cast<int>(cells.size()), scratch.data(), &shippedPositive,
+                   &shippedNegative);
+    EXPECT_EQ(std::memcmp(&shippedPositive, &positive, sizeof(double)), 0)
+        << cells.size() << " cells: " << shippedPositive << " vs " << positive;
+    EXPECT_EQ(std::memcmp(&shippedNegative, &negative, sizeof(double)), 0)
+        << cells.size() << " cells: " << shippedNegative << " vs " << negative;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, InkSums, ::testing::ValuesIn(test::everyRunnablePath()),
                          [](const auto& info) { return std::string(simdPathName(info.param)); });
 
 }  // namespace
