@@ -305,6 +305,9 @@ struct Kernels {
   //
   // kFromZero: the sweep starts from a grid of zeros (the pressure solve's first
   // sweep), so every cell not yet relaxed in it is 0 and is not read.
+  // Which ends of the diagonals' interiors a vector of a run reaches past.
+  enum : int { kNoEnd, kLowEnd, kHighEnd, kBothEnds };
+
   template <int K, bool kFromZero, bool kMakeEdges, class Relax>
   INKFLY_INLINE static void relaxDiagonalRun(const DiagonalIndex& index, float* x,
                                              const float* source, int d, Relax relax) {
@@ -351,13 +354,26 @@ struct Kernels {
           down = current[k - 1];
         }
         F value = relax(L::load(from + k * stride + at), left, right, down, up);
-        if constexpr (decltype(masked)::value) {
+        constexpr int kEnd = decltype(masked)::value;
+        if constexpr (kEnd == kBothEnds) {
           if constexpr (kMakeEdges) {
             value = L::select(L::laneIs(lo[k] - 1 - at), lowFromRight[k] ? right : down, value);
             value = L::select(L::laneIs(hi[k] + 1 - at), highFromUp[k] ? up : left, value);
           }
           value = L::select(L::lanesOutside(lo[k] - kEnds - at, hi[k] + kEnds - at),
                             L::load(here + k * stride + at), value);
+        } else if constexpr (kEnd == kLowEnd) {
+          if constexpr (kMakeEdges) {
+            value = L::select(L::laneIs(lo[k] - 1 - at), lowFromRight[k] ? right : down, value);
+          }
+          value = L::select(L::lanesBelow(lo[k] - kEnds - at), L::load(here + k * stride + at),
+                            value);
+        } else if constexpr (kEnd == kHighEnd) {
+          if constexpr (kMakeEdges) {
+            value = L::select(L::laneIs(hi[k] + 1 - at), highFromUp[k] ? up : left, value);
+          }
+          value = L::select(L::lanesAbove(hi[k] + kEnds - at), L::load(here + k * stride + at),
+                            value);
         }
         L::store(here + k * stride + at, value);
         current[k] = value;
@@ -368,10 +384,18 @@ struct Kernels {
       (std::make_integer_sequence<int, K>{});
       for (int k = 0; k < K; ++k) previous[k] = current[k];
     };
-    // Masked while some lane lies before a diagonal's interior or after it.
-    for (; i < lo[K - 1] && i <= last; i += W) run(i, std::true_type{});
-    for (; i + W - 1 <= hi[0]; i += W) run(i, std::false_type{});
-    for (; i <= last; i += W) run(i, std::true_type{});
+    // Masked while some lane lies before a diagonal's interior, at that end only
+    // unless the vector reaches past an interior's other end too; then unmasked, then
+    // masked at the far end.
+    for (; i < lo[K - 1] && i <= last; i += W) {
+      if (i + W - 1 <= hi[0]) {
+        run(i, std::integral_constant<int, kLowEnd>{});
+      } else {
+        run(i, std::integral_constant<int, kBothEnds>{});
+      }
+    }
+    for (; i + W - 1 <= hi[0]; i += W) run(i, std::integral_constant<int, kNoEnd>{});
+    for (; i <= last; i += W) run(i, std::integral_constant<int, kHighEnd>{});
   }
 
   // One sweep over the diagonals first .. last, kRun at a time (fewer at the end).

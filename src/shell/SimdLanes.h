@@ -65,8 +65,10 @@ struct ScalarLanes {
   }
   // The lanes k with k < first or k > last.
   static M lanesOutside(int first, int last) { return 0 < first || 0 > last; }
-  // The lane k with k == n (none if n is not a lane).
+  // The lane k with k == n (none if n is not a lane); the lanes with k < n; with k > n.
   static M laneIs(int n) { return n == 0; }
+  static M lanesBelow(int n) { return 0 < n; }
+  static M lanesAbove(int n) { return 0 > n; }
 
   static I loadInt(const std::int32_t* p) { return *p; }
   static void storeInt(std::int32_t* p, I a) { *p = a; }
@@ -141,6 +143,12 @@ struct Sse2Lanes {
                                          _mm_cmpgt_epi32(lane, _mm_set1_epi32(last))));
   }
   static M laneIs(int n) { return _mm_castsi128_ps(_mm_cmpeq_epi32(iota(), _mm_set1_epi32(n))); }
+  static M lanesBelow(int n) {
+    return _mm_castsi128_ps(_mm_cmpgt_epi32(_mm_set1_epi32(n), iota()));
+  }
+  static M lanesAbove(int n) {
+    return _mm_castsi128_ps(_mm_cmpgt_epi32(iota(), _mm_set1_epi32(n)));
+  }
 
   static I loadInt(const std::int32_t* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -255,6 +263,12 @@ struct Avx2Lanes {
   }
   static M laneIs(int n) {
     return _mm256_castsi256_ps(_mm256_cmpeq_epi32(iota(), _mm256_set1_epi32(n)));
+  }
+  static M lanesBelow(int n) {
+    return _mm256_castsi256_ps(_mm256_cmpgt_epi32(_mm256_set1_epi32(n), iota()));
+  }
+  static M lanesAbove(int n) {
+    return _mm256_castsi256_ps(_mm256_cmpgt_epi32(iota(), _mm256_set1_epi32(n)));
   }
 
   static I loadInt(const std::int32_t* p) {
