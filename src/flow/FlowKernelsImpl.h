@@ -22,7 +22,7 @@
 namespace inkfly::flow_kernels {
 namespace {
 
-using simd::coverExactly;
+using simd::coverKeepingDone;
 using simd::coverOverlapping;
 using simd::ScalarLanes;
 
@@ -145,17 +145,21 @@ struct Kernels {
     const float yScale = 0.5f * ny;
     for (int i = 1; i <= nx - 2; ++i) {
       const std::ptrdiff_t column = static_cast<std::ptrdiff_t>(i) * ny;
-      auto cells = [&](auto lanes, int j) INKFLY_INLINE {
+      // Lanes below `done` were updated by the vector before: they keep that value.
+      auto cells = [&](auto lanes, int j, int done) INKFLY_INLINE {
         using V = decltype(lanes);
         const std::ptrdiff_t at = column + j;
         const auto dx = V::sub(V::load(p + at + ny), V::load(p + at - ny));
         const auto dy = V::sub(V::load(p + at + 1), V::load(p + at - 1));
-        V::store(u + at, V::sub(V::load(u + at), V::mul(V::splat(xScale), dx)));
-        V::store(v + at, V::sub(V::load(v + at), V::mul(V::splat(yScale), dy)));
+        const auto oldU = V::load(u + at);
+        const auto oldV = V::load(v + at);
+        const auto keep = V::lanesBelow(done);
+        V::store(u + at, V::select(keep, oldU, V::sub(oldU, V::mul(V::splat(xScale), dx))));
+        V::store(v + at, V::select(keep, oldV, V::sub(oldV, V::mul(V::splat(yScale), dy))));
       };
-      coverExactly<W>(
-          1, ny - 2, [&](int j) INKFLY_INLINE { cells(L{}, j); },
-          [&](int j) INKFLY_INLINE { cells(ScalarLanes{}, j); });
+      coverKeepingDone<W>(
+          1, ny - 2, [&](int j, int done) INKFLY_INLINE { cells(L{}, j, done); },
+          [&](int j) INKFLY_INLINE { cells(ScalarLanes{}, j, 0); });
     }
   }
 
@@ -214,15 +218,17 @@ struct Kernels {
   static void rescaleInk(int nx, int ny, float* cells, float k, float kInverse) {
     for (int i = 1; i <= nx - 2; ++i) {
       float* column = cells + static_cast<std::ptrdiff_t>(i) * ny;
-      auto scale = [&](auto lanes, int j) INKFLY_INLINE {
+      // Lanes below `done` were scaled by the vector before: they keep that value.
+      auto scale = [&](auto lanes, int j, int done) INKFLY_INLINE {
         using V = decltype(lanes);
         const auto value = V::load(column + j);
-        V::store(column + j, V::select(V::less(V::splat(0.0f), value), V::mul(value, V::splat(k)),
-                                       V::mul(value, V::splat(kInverse))));
+        const auto scaled = V::select(V::less(V::splat(0.0f), value), V::mul(value, V::splat(k)),
+                                      V::mul(value, V::splat(kInverse)));
+        V::store(column + j, V::select(V::lanesBelow(done), value, scaled));
       };
-      coverExactly<W>(
-          1, ny - 2, [&](int j) INKFLY_INLINE { scale(L{}, j); },
-          [&](int j) INKFLY_INLINE { scale(ScalarLanes{}, j); });
+      coverKeepingDone<W>(
+          1, ny - 2, [&](int j, int done) INKFLY_INLINE { scale(L{}, j, done); },
+          [&](int j) INKFLY_INLINE { scale(ScalarLanes{}, j, 0); });
     }
   }
 
@@ -268,6 +274,28 @@ struct Kernels {
             for (int k = 0; k < W; ++k) L::store(columnAt(i0 + k) + r - k, rows[k]);
           }
           continue;
+        }
+        if constexpr (kToDiagonals) {
+          // A block reaching past the bottom or top of the grid, whose loads stay in
+          // the grid's array and whose diagonals exist: the cells beyond the grid
+          // (other columns' cells in the array) become 0 and go to the diagonals'
+          // padding, which is 0 and stays 0.
+          const std::ptrdiff_t lowest = static_cast<std::ptrdiff_t>(i0) * ny + r;
+          const std::ptrdiff_t highest = static_cast<std::ptrdiff_t>(i0 + W - 1) * ny + r;
+          if (lowest >= 0 && highest + W - 1 < static_cast<std::ptrdiff_t>(nx) * ny &&
+              i0 + r >= 0 && i0 + r + W - 1 <= nx + ny - 2) {
+            typename L::F rows[W];
+#pragma GCC unroll 8
+            for (int k = 0; k < W; ++k) {
+              rows[k] = L::select(L::lanesOutside(k - r, ny - 1 - r + k), L::splat(0.0f),
+                                  L::load(columnAt(i0 + k) + r - k));
+            }
+            L::transpose(rows);
+#pragma GCC unroll 8
+            for (int m = 0; m < W; ++m)
+              L::store(diagonal(index, diagonals, i0 + r + m) + i0, rows[m]);
+            continue;
+          }
         }
         // Column i0 + k's rows r - k .. r - k + W - 1 that lie in the grid.
         for (int k = 0; k < W; ++k) {

@@ -362,13 +362,19 @@ void coverOverlapping(int first, int last, Vector vector, Scalar scalar) {
   if (j <= last) vector(last - W + 1);
 }
 
-// Runs vector(j) over first..last in steps of W and scalar(j) on the cells left over.
-// For loops that update cells in place, where no cell may be computed twice.
+// Runs vector(j, 0) over first..last in steps of W and, when the count is not a
+// multiple of W, vector(last - W + 1, done) once more on the last W cells, the first
+// `done` of which are done already and must keep what they hold; a range shorter than
+// W runs scalar(j) cell by cell. For loops that update cells in place.
 template <int W, class Vector, class Scalar>
-void coverExactly(int first, int last, Vector vector, Scalar scalar) {
+void coverKeepingDone(int first, int last, Vector vector, Scalar scalar) {
+  if (last - first + 1 < W) {
+    for (int j = first; j <= last; ++j) scalar(j);
+    return;
+  }
   int j = first;
-  for (; j + W - 1 <= last; j += W) vector(j);
-  for (; j <= last; ++j) scalar(j);
+  for (; j + W - 1 <= last; j += W) vector(j, 0);
+  if (j <= last) vector(last - W + 1, j - (last - W + 1));
 }
 
 }  // namespace
