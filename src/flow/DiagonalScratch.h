@@ -15,8 +15,8 @@ namespace inkfly {
 // it leaves 16 floats of padding on either side of every diagonal's cells: the
 // kernels load and store whole aligned vectors, reading up to a vector and a cell
 // beyond a diagonal's ends for lanes that they throw away. The padding is zero and
-// stays zero (no kernel writes it), so those lanes never meet a value that is not a
-// number or slow to compute with.
+// stays zero (no kernel writes anything else there), so those lanes never meet a value
+// that is not a number or slow to compute with.
 class DiagonalScratch {
  public:
   DiagonalScratch(int nx, int ny);
