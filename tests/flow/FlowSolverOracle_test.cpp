@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -161,7 +162,9 @@ TEST_P(InkSums, EqualThePlainLoopBitForBit) {
   for (float& cell : grid) {
     state = state * 1103515245u + 12345u;
     const int kind = static_cast<int>(state >> 28);
-    const float magnitude = static_cast<float>((state >> 8) & 0xfffff) * 1e-4f;
+    // Magnitudes over thirty binades, so that the running sums round often.
+    const float magnitude =
+        std::ldexp(static_cast<float>((state >> 8) & 0xfffff), static_cast<int>(state & 31) - 40);
     cell = kind < 4 ? 0.0f : kind < 5 ? -0.0f : kind < 10 ? magnitude : -magnitude * 3.7f;
   }
   all.push_back(grid);
