@@ -383,25 +383,25 @@ struct Kernels {
         }
         F value = relax(L::load(from + k * stride + at), left, right, down, up);
         constexpr int kEnd = decltype(masked)::value;
-        if constexpr (kEnd == kBothEnds) {
-          if constexpr (kMakeEdges) {
-            value = L::select(L::laneIs(lo[k] - 1 - at), lowFromRight[k] ? right : down, value);
-            value = L::select(L::laneIs(hi[k] + 1 - at), highFromUp[k] ? up : left, value);
-          }
-          value = L::select(L::lanesOutside(lo[k] - kEnds - at, hi[k] + kEnds - at),
-                            L::load(here + k * stride + at), value);
-        } else if constexpr (kEnd == kLowEnd) {
-          if constexpr (kMakeEdges) {
-            value = L::select(L::laneIs(lo[k] - 1 - at), lowFromRight[k] ? right : down, value);
-          }
-          value = L::select(L::lanesBelow(lo[k] - kEnds - at), L::load(here + k * stride + at),
-                            value);
-        } else if constexpr (kEnd == kHighEnd) {
-          if constexpr (kMakeEdges) {
-            value = L::select(L::laneIs(hi[k] + 1 - at), highFromUp[k] ? up : left, value);
-          }
-          value = L::select(L::lanesAbove(hi[k] + kEnds - at), L::load(here + k * stride + at),
-                            value);
+        constexpr bool kLow = kEnd == kLowEnd || kEnd == kBothEnds;
+        constexpr bool kHigh = kEnd == kHighEnd || kEnd == kBothEnds;
+        if constexpr (kMakeEdges && kLow) {
+          value = L::select(L::laneIs(lo[k] - 1 - at), lowFromRight[k] ? right : down, value);
+        }
+        if constexpr (kMakeEdges && kHigh) {
+          value = L::select(L::laneIs(hi[k] + 1 - at), highFromUp[k] ? up : left, value);
+        }
+        if constexpr (kLow || kHigh) {
+          auto outside = [&]() INKFLY_INLINE {
+            if constexpr (kLow && kHigh) {
+              return L::lanesOutside(lo[k] - kEnds - at, hi[k] + kEnds - at);
+            } else if constexpr (kLow) {
+              return L::lanesBelow(lo[k] - kEnds - at);
+            } else {
+              return L::lanesAbove(hi[k] + kEnds - at);
+            }
+          };
+          value = L::select(outside(), L::load(here + k * stride + at), value);
         }
         L::store(here + k * stride + at, value);
         current[k] = value;

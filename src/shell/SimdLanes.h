@@ -63,12 +63,12 @@ struct ScalarLanes {
     *out = a;
     return lanes & 1;
   }
-  // The lanes k with k < first or k > last.
-  static M lanesOutside(int first, int last) { return 0 < first || 0 > last; }
-  // The lane k with k == n (none if n is not a lane); the lanes with k < n; with k > n.
+  // The lane k with k == n (none if n is not a lane); the lanes with k < n; with k > n;
+  // with k < first or k > last.
   static M laneIs(int n) { return n == 0; }
   static M lanesBelow(int n) { return 0 < n; }
   static M lanesAbove(int n) { return 0 > n; }
+  static M lanesOutside(int first, int last) { return lanesBelow(first) || lanesAbove(last); }
 
   static I loadInt(const std::int32_t* p) { return *p; }
   static void storeInt(std::int32_t* p, I a) { *p = a; }
@@ -137,11 +137,6 @@ struct Sse2Lanes {
     }
     return count;
   }
-  static M lanesOutside(int first, int last) {
-    const __m128i lane = iota();
-    return _mm_castsi128_ps(_mm_or_si128(_mm_cmpgt_epi32(_mm_set1_epi32(first), lane),
-                                         _mm_cmpgt_epi32(lane, _mm_set1_epi32(last))));
-  }
   static M laneIs(int n) { return _mm_castsi128_ps(_mm_cmpeq_epi32(iota(), _mm_set1_epi32(n))); }
   static M lanesBelow(int n) {
     return _mm_castsi128_ps(_mm_cmpgt_epi32(_mm_set1_epi32(n), iota()));
@@ -149,6 +144,7 @@ struct Sse2Lanes {
   static M lanesAbove(int n) {
     return _mm_castsi128_ps(_mm_cmpgt_epi32(iota(), _mm_set1_epi32(n)));
   }
+  static M lanesOutside(int first, int last) { return _mm_or_ps(lanesBelow(first), lanesAbove(last)); }
 
   static I loadInt(const std::int32_t* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -256,11 +252,6 @@ struct Avx2Lanes {
     _mm256_storeu_ps(out, _mm256_permutevar8x32_ps(a, from));  // reads each index's low 3 bits
     return kCompress.count[lanes];
   }
-  static M lanesOutside(int first, int last) {
-    const __m256i lane = iota();
-    return _mm256_castsi256_ps(_mm256_or_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(first), lane),
-                                               _mm256_cmpgt_epi32(lane, _mm256_set1_epi32(last))));
-  }
   static M laneIs(int n) {
     return _mm256_castsi256_ps(_mm256_cmpeq_epi32(iota(), _mm256_set1_epi32(n)));
   }
@@ -269,6 +260,9 @@ struct Avx2Lanes {
   }
   static M lanesAbove(int n) {
     return _mm256_castsi256_ps(_mm256_cmpgt_epi32(iota(), _mm256_set1_epi32(n)));
+  }
+  static M lanesOutside(int first, int last) {
+    return _mm256_or_ps(lanesBelow(first), lanesAbove(last));
   }
 
   static I loadInt(const std::int32_t* p) {
