@@ -7,7 +7,7 @@ namespace inkfly {
 
 namespace {
 
-constexpr int kAlignFloats = 8;  // 32 bytes: one AVX2 vector
+constexpr int kAlignFloats = 16;  // 64 bytes: one AVX-512 vector
 constexpr int ceilAligned(int n) { return (n + kAlignFloats - 1) / kAlignFloats * kAlignFloats; }
 
 }  // namespace

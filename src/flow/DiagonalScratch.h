@@ -10,11 +10,11 @@ namespace inkfly {
 // The flow solver's scratch for its relaxation sweeps: two grids in the diagonal
 // layout of an nx x ny grid (see DiagonalIndex).
 //
-// The stride is a multiple of 8 floats and every grid's origin is aligned, so that
-// cell i of a diagonal starts an aligned vector exactly when i is a multiple of 8; and
-// it leaves 16 floats of padding on either side of every diagonal's cells: the
-// kernels load and store whole aligned vectors, reading up to a vector and a cell
-// beyond a diagonal's ends for lanes that they throw away. The padding is zero and
+// The stride is a multiple of 16 floats and every grid's origin is aligned, so that
+// cell i of a diagonal starts an aligned vector of the widest lanes (16 floats) when i
+// is a multiple of 16; and it leaves 32 floats of padding on either side of every
+// diagonal's cells: the kernels load and store whole aligned vectors, reading up to
+// two vectors beyond a diagonal's ends for lanes that they throw away. The padding is zero and
 // stays zero (no kernel writes anything else there), so those lanes never meet a value
 // that is not a number or slow to compute with.
 class DiagonalScratch {
@@ -33,7 +33,7 @@ class DiagonalScratch {
   using Block = std::unique_ptr<float[], AlignedDelete>;
   static Block zeroedBlock(std::size_t size);
 
-  static constexpr int kPadding = 16;
+  static constexpr int kPadding = 32;
 
   int nx_;
   int ny_;

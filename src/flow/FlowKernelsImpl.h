@@ -259,18 +259,18 @@ struct Kernels {
           // (Unrolled, so that the block stays in registers.)
           typename L::F rows[W];
           if constexpr (kToDiagonals) {
-#pragma GCC unroll 8
+#pragma GCC unroll 16
             for (int k = 0; k < W; ++k) rows[k] = L::load(columnAt(i0 + k) + r - k);
             L::transpose(rows);
-#pragma GCC unroll 8
+#pragma GCC unroll 16
             for (int m = 0; m < W; ++m)
               L::store(diagonal(index, diagonals, i0 + r + m) + i0, rows[m]);
           } else {
-#pragma GCC unroll 8
+#pragma GCC unroll 16
             for (int m = 0; m < W; ++m)
               rows[m] = L::load(diagonal(index, diagonals, i0 + r + m) + i0);
             L::transpose(rows);
-#pragma GCC unroll 8
+#pragma GCC unroll 16
             for (int k = 0; k < W; ++k) L::store(columnAt(i0 + k) + r - k, rows[k]);
           }
           continue;
@@ -285,13 +285,13 @@ struct Kernels {
           if (lowest >= 0 && highest + W - 1 < static_cast<std::ptrdiff_t>(nx) * ny &&
               i0 + r >= 0 && i0 + r + W - 1 <= nx + ny - 2) {
             typename L::F rows[W];
-#pragma GCC unroll 8
+#pragma GCC unroll 16
             for (int k = 0; k < W; ++k) {
               rows[k] = L::select(L::lanesOutside(k - r, ny - 1 - r + k), L::splat(0.0f),
                                   L::load(columnAt(i0 + k) + r - k));
             }
             L::transpose(rows);
-#pragma GCC unroll 8
+#pragma GCC unroll 16
             for (int m = 0; m < W; ++m)
               L::store(diagonal(index, diagonals, i0 + r + m) + i0, rows[m]);
             continue;
@@ -498,6 +498,16 @@ template <class L>
 constexpr FlowKernels makeFlowKernels() {
   return {Kernels<L>::advect,           Kernels<L>::advectPair,     Kernels<L>::divergence,
           Kernels<L>::subtractGradient, Kernels<L>::toDiagonals,    Kernels<L>::fromDiagonals,
+          Kernels<L>::relaxPressure,    Kernels<L>::relaxDiffusion, Kernels<L>::sumInk,
+          Kernels<L>::rescaleInk};
+}
+
+// The kernels on lanes L but the back-traces and the copies to and from the diagonal
+// layout, which are narrow's (see FlowKernelsAvx512.cpp).
+template <class L>
+FlowKernels makeWideFlowKernels(const FlowKernels& narrow) {
+  return {narrow.advect,                narrow.advectPair,          Kernels<L>::divergence,
+          Kernels<L>::subtractGradient, narrow.toDiagonals,         narrow.fromDiagonals,
           Kernels<L>::relaxPressure,    Kernels<L>::relaxDiffusion, Kernels<L>::sumInk,
           Kernels<L>::rescaleInk};
 }

@@ -25,7 +25,7 @@ FlowSolver::FlowSolver(int nx, int ny, float x0, float y0, float x1, float y1, f
       vPrev(nx, ny),
       ink(nx, ny, x0, y0, x1, y1, inkDiffusion),
       diagonals_(nx, ny),
-      inkLists_(2 * static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny) + 16) {}
+      inkLists_(2 * static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny) + 32) {}
 
 void FlowSolver::setBoundary(int kind, FloatGrid& x) const {
   const float bottomTopSign = kind == kVelocityYBoundary ? -1.0f : 1.0f;

@@ -1,14 +1,16 @@
 #pragma once
 
 // Lane types for the hot loops that are compiled once per instruction set. A kernel is
-// a template over one of these types; each of the files named ...Avx2.cpp, ...Sse2.cpp
-// and ...Plain.cpp instantiates its kernels for its own lanes and is compiled with its
-// own flags (only the AVX2 files get -mavx2; see CMakeLists.txt).
+// a template over one of these types; each of the files named ...Avx512.cpp,
+// ...Avx2.cpp, ...Sse2.cpp and ...Plain.cpp instantiates its kernels for its own lanes
+// and is compiled with its own flags (only the AVX2 files get -mavx2 and the AVX-512
+// ones -mavx512f; see CMakeLists.txt).
 //
 // Each operation rounds exactly as the scalar C++ it stands for, so a kernel gives
 // every cell the result of the plain loop bit for bit:
-// - no fused multiply-add (nothing here is compiled with -mfma, and -ffp-contract=off
-//   holds everywhere);
+// - no fused multiply-add: nothing here is compiled with -mfma, and -ffp-contract=off
+//   holds everywhere (clang counts FMA in -mavx512f, and that flag keeps it from
+//   fusing any multiplication and addition);
 // - min(a, b) is `a < b ? a : b` and max(a, b) is `a > b ? a : b`, which is exactly
 //   what the processor's min and max instructions do, a not-a-number included;
 // - conversions to int truncate toward zero, and conversions to float are exact for
@@ -337,6 +339,49 @@ struct Avx2Lanes {
     rows[5] = _mm256_permute2f128_ps(u1, u5, 0x31);
     rows[6] = _mm256_permute2f128_ps(u2, u6, 0x31);
     rows[7] = _mm256_permute2f128_ps(u3, u7, 0x31);
+  }
+};
+#endif
+
+#if defined(__AVX512F__)
+// Sixteen lanes: x86-64 processors with AVX-512 (the foundation alone), for the
+// kernels that run wider there (see flow/FlowKernelsAvx512.cpp): only what those use.
+// Masks are the processor's mask registers, a bit a lane.
+struct Avx512Lanes {
+  static constexpr int kWidth = 16;
+  using F = __m512;
+  using M = __mmask16;
+
+  static F load(const float* p) { return _mm512_loadu_ps(p); }
+  static void store(float* p, F a) { _mm512_storeu_ps(p, a); }
+  static F splat(float x) { return _mm512_set1_ps(x); }
+  static F add(F a, F b) { return _mm512_add_ps(a, b); }
+  static F sub(F a, F b) { return _mm512_sub_ps(a, b); }
+  static F mul(F a, F b) { return _mm512_mul_ps(a, b); }
+  static M less(F a, F b) { return _mm512_cmp_ps_mask(a, b, _CMP_LT_OQ); }
+  static M equal(F a, F b) { return _mm512_cmp_ps_mask(a, b, _CMP_EQ_OQ); }
+  static F select(M m, F ifTrue, F ifFalse) { return _mm512_mask_blend_ps(m, ifFalse, ifTrue); }
+  static int bits(M m) { return m; }
+  // Writes exactly the chosen lanes.
+  static int compress(F a, int lanes, float* out) {
+    _mm512_mask_compressstoreu_ps(out, static_cast<M>(lanes), a);
+    return __builtin_popcount(static_cast<unsigned>(lanes) & 0xffffu);
+  }
+  static M laneIs(int n) { return n >= 0 && n < 16 ? static_cast<M>(1u << n) : 0; }
+  static M lanesBelow(int n) {
+    return n <= 0 ? 0 : n >= 16 ? 0xffff : static_cast<M>((1u << n) - 1);
+  }
+  static M lanesAbove(int n) {
+    return n < 0 ? 0xffff : n >= 15 ? 0 : static_cast<M>(0xffffu << (n + 1));
+  }
+  static M lanesOutside(int first, int last) {
+    return static_cast<M>(lanesBelow(first) | lanesAbove(last));
+  }
+  static F shiftIn(F previous, F current) {
+    // Indices 0..15 pick from previous, 16..31 from current.
+    const __m512i from =
+        _mm512_setr_epi32(15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30);
+    return _mm512_permutex2var_ps(previous, from, current);
   }
 };
 #endif

@@ -8,7 +8,8 @@ namespace inkfly {
 
 namespace {
 
-constexpr SimdPath kAllPaths[] = {SimdPath::kPlain, SimdPath::kSse2, SimdPath::kAvx2};
+constexpr SimdPath kAllPaths[] = {SimdPath::kPlain, SimdPath::kSse2, SimdPath::kAvx2,
+                                  SimdPath::kAvx512};
 
 #if defined(__x86_64__)
 constexpr bool kX86 = true;
@@ -27,7 +28,7 @@ SimdPath initialPath() {
                  simdPathName(fastestSimdPath()));
     return fastestSimdPath();
   }
-  std::fprintf(stderr, "INKFLY_SIMD=%s: unknown (avx2, sse2 or plain); using %s\n", wanted,
+  std::fprintf(stderr, "INKFLY_SIMD=%s: unknown (avx512, avx2, sse2 or plain); using %s\n", wanted,
                simdPathName(fastestSimdPath()));
   return fastestSimdPath();
 }
@@ -41,6 +42,8 @@ SimdPath& current() {
 
 const char* simdPathName(SimdPath path) {
   switch (path) {
+    case SimdPath::kAvx512:
+      return "avx512";
     case SimdPath::kAvx2:
       return "avx2";
     case SimdPath::kSse2:
@@ -61,6 +64,16 @@ bool canRun(SimdPath path) {
 #if defined(__x86_64__)
       // Also checks that the operating system saves the wide registers.
       return __builtin_cpu_supports("avx2");
+#else
+      return false;
+#endif
+    case SimdPath::kAvx512:
+#if defined(__x86_64__)
+      // The kernels need the foundation alone. The first processors with AVX-512 lower
+      // their clock for a while after its wide arithmetic, which would slow the whole
+      // game; they lack the byte permutes (VBMI) that every later one has, so those
+      // mark the processors that run it at full speed.
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vbmi");
 #else
       return false;
 #endif

@@ -8,13 +8,14 @@ namespace inkfly {
 // weights) are compiled for. Every path computes the same results bit for bit, each
 // float operation with the same operands in the same order as the plain loops; they
 // differ only in speed. The program uses the fastest path the processor has, chosen
-// once at start-up. The environment variable INKFLY_SIMD (avx2, sse2 or plain) forces
-// another, and tests and benchmarks switch paths with setActiveSimdPath, so that every
-// path keeps being checked against the plain reference.
+// once at start-up. The environment variable INKFLY_SIMD (avx512, avx2, sse2 or plain)
+// forces another, and tests and benchmarks switch paths with setActiveSimdPath, so that
+// every path keeps being checked against the plain reference.
 enum class SimdPath {
   kPlain,  // plain C++: any processor
   kSse2,   // 4 lanes: every x86-64 processor
   kAvx2,   // 8 lanes: x86-64 processors with AVX2 (never FMA: it would round differently)
+  kAvx512,  // 16 lanes: x86-64 processors with AVX-512 that run it at full speed
 };
 
 const char* simdPathName(SimdPath path);

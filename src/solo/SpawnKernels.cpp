@@ -13,7 +13,8 @@ extern const SpawnKernels kAvx2SpawnKernels;
 
 const SpawnKernels& spawnKernels(SimdPath path) {
 #if defined(__x86_64__)
-  if (path == SimdPath::kAvx2) return kAvx2SpawnKernels;
+  // The pick runs on eight lanes on processors with AVX-512 too.
+  if (path == SimdPath::kAvx2 || path == SimdPath::kAvx512) return kAvx2SpawnKernels;
   if (path == SimdPath::kSse2) return kSse2SpawnKernels;
 #endif
   (void)path;

@@ -177,7 +177,7 @@ TEST_P(InkSums, EqualThePlainLoopBitForBit) {
       else
         negative += cell;
     }
-    std::vector<float> scratch(2 * cells.size() + 16);
+    std::vector<float> scratch(2 * cells.size() + 32);
     double shippedPositive = -1.0, shippedNegative = -1.0;
     kernels.sumInk(cells.data(), static_cast<int>(cells.size()), scratch.data(), &shippedPositive,
                    &shippedNegative);
