@@ -129,7 +129,8 @@ TEST(OnePlayer, AGameUntilTheHitEntersTheTableAndItsReplayPlaysBack) {
     watched.update();
     watched.consumeDrawRandoms();
     if (!watched.dead) furthestRight = std::max(furthestRight, watched.firefly->x);
-    if (watched.isOver()) scoreAtGameOver = watched.score;
+    // The score offered to the table: kills later in the same tick still raise `score`.
+    if (watched.isOver()) scoreAtGameOver = watched.scoreAtGameOver;
   }
   EXPECT_GT(furthestRight, 160.0f) << "the held key steered the firefly right";
   EXPECT_EQ(scoreAtGameOver, entry.score);
