@@ -506,9 +506,15 @@ constexpr FlowKernels makeFlowKernels() {
 // layout, which are narrow's (see FlowKernelsAvx512.cpp).
 template <class L>
 FlowKernels makeWideFlowKernels(const FlowKernels& narrow) {
-  return {narrow.advect,                narrow.advectPair,          Kernels<L>::divergence,
-          Kernels<L>::subtractGradient, narrow.toDiagonals,         narrow.fromDiagonals,
-          Kernels<L>::relaxPressure,    Kernels<L>::relaxDiffusion, Kernels<L>::sumInk,
+  return {narrow.advect,
+          narrow.advectPair,
+          Kernels<L>::divergence,
+          Kernels<L>::subtractGradient,
+          narrow.toDiagonals,
+          narrow.fromDiagonals,
+          Kernels<L>::relaxPressure,
+          Kernels<L>::relaxDiffusion,
+          Kernels<L>::sumInk,
           Kernels<L>::rescaleInk};
 }
 

@@ -146,7 +146,9 @@ struct Sse2Lanes {
   static M lanesAbove(int n) {
     return _mm_castsi128_ps(_mm_cmpgt_epi32(iota(), _mm_set1_epi32(n)));
   }
-  static M lanesOutside(int first, int last) { return _mm_or_ps(lanesBelow(first), lanesAbove(last)); }
+  static M lanesOutside(int first, int last) {
+    return _mm_or_ps(lanesBelow(first), lanesAbove(last));
+  }
 
   static I loadInt(const std::int32_t* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));

@@ -12,9 +12,9 @@ namespace inkfly {
 // forces another, and tests and benchmarks switch paths with setActiveSimdPath, so that
 // every path keeps being checked against the plain reference.
 enum class SimdPath {
-  kPlain,  // plain C++: any processor
-  kSse2,   // 4 lanes: every x86-64 processor
-  kAvx2,   // 8 lanes: x86-64 processors with AVX2 (never FMA: it would round differently)
+  kPlain,   // plain C++: any processor
+  kSse2,    // 4 lanes: every x86-64 processor
+  kAvx2,    // 8 lanes: x86-64 processors with AVX2 (never FMA: it would round differently)
   kAvx512,  // 16 lanes: x86-64 processors with AVX-512 that run it at full speed
 };
 
