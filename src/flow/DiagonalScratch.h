@@ -14,9 +14,9 @@ namespace inkfly {
 // cell i of a diagonal starts an aligned vector of the widest lanes (16 floats) when i
 // is a multiple of 16; and it leaves 32 floats of padding on either side of every
 // diagonal's cells: the kernels load and store whole aligned vectors, reading up to
-// two vectors beyond a diagonal's ends for lanes that they throw away. The padding is zero and
-// stays zero (no kernel writes anything else there), so those lanes never meet a value
-// that is not a number or slow to compute with.
+// two vectors beyond a diagonal's ends for lanes that they throw away. The padding is
+// zero and stays zero (no kernel writes anything else there), so those lanes never meet
+// a value that is not a number or slow to compute with.
 class DiagonalScratch {
  public:
   DiagonalScratch(int nx, int ny);

@@ -1,9 +1,10 @@
 #pragma once
 
 // The flow solver's kernels as templates over a lane type of shell/SimdLanes.h. Only
-// FlowKernelsPlain.cpp, FlowKernelsSse2.cpp and FlowKernelsAvx2.cpp include this, each
-// instantiating makeFlowKernels for its own lanes; everything here has internal
-// linkage so that the copies built for different instruction sets stay apart.
+// FlowKernelsPlain.cpp, FlowKernelsSse2.cpp, FlowKernelsAvx2.cpp and FlowKernelsAvx512.cpp
+// include this, each instantiating makeFlowKernels (or makeWideFlowKernels) for its own
+// lanes; everything here has internal linkage so that the copies built for different
+// instruction sets stay apart.
 //
 // Each kernel's cell formula is written once, as a lambda over the lane type, and runs
 // on full vectors of lanes where it can and on single lanes (simd::ScalarLanes) for
@@ -252,6 +253,13 @@ struct Kernels {
         inGrid = inDiagonals;
       }
     };
+    // The block of column i0 + k's cells from row r - k on, held in rows[k], to the
+    // diagonals i0 + r .. i0 + r + W - 1 from cell i0 on.
+    auto storeOnDiagonals = [&](typename L::F* rows, int i0, int r) INKFLY_INLINE {
+      L::transpose(rows);
+#pragma GCC unroll 16
+      for (int m = 0; m < W; ++m) L::store(diagonal(index, diagonals, i0 + r + m) + i0, rows[m]);
+    };
     int i0 = 0;
     for (; i0 + W <= nx; i0 += W) {
       for (int r = -(W - 1); r <= ny + W - 2; r += W) {
@@ -261,10 +269,7 @@ struct Kernels {
           if constexpr (kToDiagonals) {
 #pragma GCC unroll 16
             for (int k = 0; k < W; ++k) rows[k] = L::load(columnAt(i0 + k) + r - k);
-            L::transpose(rows);
-#pragma GCC unroll 16
-            for (int m = 0; m < W; ++m)
-              L::store(diagonal(index, diagonals, i0 + r + m) + i0, rows[m]);
+            storeOnDiagonals(rows, i0, r);
           } else {
 #pragma GCC unroll 16
             for (int m = 0; m < W; ++m)
@@ -290,10 +295,7 @@ struct Kernels {
               rows[k] = L::select(L::lanesOutside(k - r, ny - 1 - r + k), L::splat(0.0f),
                                   L::load(columnAt(i0 + k) + r - k));
             }
-            L::transpose(rows);
-#pragma GCC unroll 16
-            for (int m = 0; m < W; ++m)
-              L::store(diagonal(index, diagonals, i0 + r + m) + i0, rows[m]);
+            storeOnDiagonals(rows, i0, r);
             continue;
           }
         }
