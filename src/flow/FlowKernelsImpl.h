@@ -164,16 +164,54 @@ struct Kernels {
     }
   }
 
-  // Two chains of additions in cell order, which nothing can shorten without changing
-  // how they round. Written with a branch in the plain loop, the chains take turns
-  // and mispredicted signs stall both; a branch-free form that adds 0.0 to the other
-  // chain makes both as long as the grid. So the vector paths first pack the cells
-  // above 0 and the others into two lists, in order, and then add both lists side by
-  // side. Cells equal to 0 are left out of the second list: that sum starts at +0.0,
-  // only ever adds values not above 0 and so is never -0.0, and adding +0.0 or -0.0
-  // to any other double (a not-a-number or an infinity too) leaves it as it was.
-  static void sumInk(const float* cells, int count, float* scratch, double* positive,
-                     double* negative) {
+  // Adds to `sum` the total of a block of cells, all of sum's sign (the cells above 0 to
+  // a sum not below 0, the others to one not above 0), and returns true, if that is
+  // exactly what adding them one by one, in any order, would give; otherwise returns
+  // false and leaves `sum` alone. `total` is the block's cells added in double precision
+  // in any order, `least` no more than the least magnitude among them (infinity for
+  // none).
+  //
+  // Every cell is a whole multiple of the unit in the last place of the least of them,
+  // and `sum` of its own lowest set bit: all are multiples of the lesser of these two
+  // powers of two, 2^e. So is every partial sum, which lies between `sum` and the
+  // exact result, as all have one sign; and a double holds every multiple of 2^e up to
+  // 2^(53 + e) exactly. So while |sum + exact total| stays within that, no addition
+  // rounds, in any order: `total` is then exact too. Its rounding otherwise (relatively
+  // at most 2^-45 for any block of 256 cells or fewer) and that of the test's own
+  // addition are what the margin of 2^-20 below covers. A not-a-number or an infinity
+  // fails the test.
+  static bool addsExactly(double& sum, double total, float least) {
+    const auto leastBits = __builtin_bit_cast(std::uint32_t, least);
+    int e = greater(static_cast<int>(leastBits >> 23), 1) - 150;
+    if (sum != 0.0) {
+      const auto bits = __builtin_bit_cast(std::uint64_t, sum);
+      const int exponent = static_cast<int>((bits >> 52) & 0x7ff);
+      const std::uint64_t significand =
+          (bits & ((std::uint64_t{1} << 52) - 1)) | (exponent != 0 ? std::uint64_t{1} << 52 : 0);
+      e = lesser(e, __builtin_ctzll(significand) + greater(exponent, 1) - 1075);
+    }
+    // 2^(53 + e) (53 + e lies between -1021 and 158), less the margin.
+    const double reach =
+        __builtin_bit_cast(double, static_cast<std::uint64_t>(53 + e + 1023) << 52) *
+        (1.0 - 0x1p-20);
+    const double result = sum + total;
+    if (!(__builtin_fabs(result) <= reach)) return false;
+    sum = result;
+    return true;
+  }
+
+  // Two chains of additions in double precision in cell order: the cells above 0 to
+  // one, every other cell to the other. Added one by one, each takes an addition's
+  // latency per cell. But where no partial sum of a run of cells rounds, the order
+  // does not matter: the run's total, made any way at all, is then exactly what the
+  // chain would have added. So the vector paths sum the cells block by block, side by
+  // side in double lanes, and add each block's total to its chain when addsExactly
+  // shows that the chain, run one by one, would not have rounded in that block; where
+  // it might have, that chain adds the block's cells one by one instead. Cells equal
+  // to 0 count for nothing either way: the other sum starts at +0.0, only ever adds
+  // values not above 0 and so is never -0.0, and adding +0.0 or -0.0 to any other
+  // double (a not-a-number or an infinity too) leaves it as it was.
+  static void sumInk(const float* cells, int count, double* positive, double* negative) {
     double above = 0.0;
     double other = 0.0;
     if constexpr (W == 1) {
@@ -184,33 +222,52 @@ struct Kernels {
           other += cells[n];
       }
     } else {
-      float* const aboveList = scratch;
-      float* const otherList = scratch + count + W;
-      int aboveCount = 0;
-      int otherCount = 0;
+      // For the few blocks that the test turns down and the cells after the last
+      // block. Adding +0.0 in place of a cell of the other chain leaves a sum as it
+      // was (neither is ever -0.0), and keeps the loop free of mispredicted signs.
+      auto addOneByOne = [&](int first, int end, bool toAbove, bool toOther) {
+        for (int n = first; n < end; ++n) {
+          const float cell = cells[n];
+          if (toAbove) above += cell > 0.0f ? cell : 0.0f;
+          if (toOther) other += cell > 0.0f ? 0.0f : cell;
+        }
+      };
+      using F = typename L::F;
+      using D = typename L::D;
+      // Long enough that each block's own bookkeeping is small beside its cells, short
+      // enough that the few blocks added one by one cost little.
+      constexpr int kBlock = 128;
+      static_assert(kBlock % W == 0);
       int n = 0;
-      for (; n + W <= count; n += W) {
-        const auto value = L::load(cells + n);
-        const int isAbove = L::bits(L::less(L::splat(0.0f), value));
-        const int isZero = L::bits(L::equal(value, L::splat(0.0f)));
-        aboveCount += L::compress(value, isAbove, aboveList + aboveCount);
-        otherCount += L::compress(value, ~(isAbove | isZero) & ((1 << W) - 1),
-                                  otherList + otherCount);
+      const F zero = L::splat(0.0f);
+      const F infinity = L::splat(__builtin_inff());
+      for (; n + kBlock <= count; n += kBlock) {
+        const D none = L::zeroDouble();
+        D aboveLow = none, aboveHigh = none, otherLow = none, otherHigh = none;
+        // One least magnitude for both chains, among the cells not 0: a lesser one than a
+        // chain's own only makes its test stricter.
+        F least = infinity;
+        for (int m = n; m < n + kBlock; m += W) {
+          const F value = L::load(cells + m);
+          const F magnitude = L::max(value, L::sub(zero, value));
+          least = L::min(L::select(L::equal(value, zero), infinity, magnitude), least);
+          // max(a, b) and min(a, b) give b where either is not a number: a cell that is
+          // not a number counts as 0 above, and makes the other total not a number.
+          D low, high;
+          L::widen(value, low, high);
+          aboveLow = L::addDouble(aboveLow, L::maxDouble(low, none));
+          aboveHigh = L::addDouble(aboveHigh, L::maxDouble(high, none));
+          otherLow = L::addDouble(otherLow, L::minDouble(none, low));
+          otherHigh = L::addDouble(otherHigh, L::minDouble(none, high));
+        }
+        const float leastOfBlock = L::leastAcross(least);
+        const bool aboveDone =
+            addsExactly(above, L::sumAcross(L::addDouble(aboveLow, aboveHigh)), leastOfBlock);
+        const bool otherDone =
+            addsExactly(other, L::sumAcross(L::addDouble(otherLow, otherHigh)), leastOfBlock);
+        if (!aboveDone || !otherDone) addOneByOne(n, n + kBlock, !aboveDone, !otherDone);
       }
-      for (; n < count; ++n) {
-        aboveList[aboveCount] = cells[n];
-        otherList[otherCount] = cells[n];
-        aboveCount += cells[n] > 0.0f ? 1 : 0;
-        otherCount += cells[n] > 0.0f || cells[n] == 0.0f ? 0 : 1;
-      }
-      const int both = lesser(aboveCount, otherCount);
-      int m = 0;
-      for (; m < both; ++m) {
-        above += aboveList[m];
-        other += otherList[m];
-      }
-      for (int k = m; k < aboveCount; ++k) above += aboveList[k];
-      for (int k = m; k < otherCount; ++k) other += otherList[k];
+      addOneByOne(n, count, true, true);
     }
     *positive = above;
     *negative = other;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <utility>
-#include <vector>
 
 #include "flow/DiagonalScratch.h"
 #include "flow/FloatGrid.h"
@@ -83,8 +82,6 @@ class FlowSolver {
   // Where the relaxation sweeps run (scratch only, so the const kernels may use it:
   // nothing in it outlives a kernel call).
   mutable DiagonalScratch diagonals_;
-  // Where the ink rescale's sums sort the cells (see FlowKernels::sumInk).
-  std::vector<float> inkLists_;
 };
 
 }  // namespace inkfly

@@ -59,12 +59,6 @@ struct ScalarLanes {
   static M equal(F a, F b) { return a == b; }
   static F select(M m, F ifTrue, F ifFalse) { return m ? ifTrue : ifFalse; }
   static int bits(M m) { return m ? 1 : 0; }
-  // Stores the lanes whose bit is set in `lanes`, in order, from out on, and returns
-  // how many; it may write up to kWidth floats.
-  static int compress(F a, int lanes, float* out) {
-    *out = a;
-    return lanes & 1;
-  }
   // The lane k with k == n (none if n is not a lane); the lanes with k < n; with k > n;
   // with k < first or k > last.
   static M laneIs(int n) { return n == 0; }
@@ -111,6 +105,7 @@ struct Sse2Lanes {
   using F = __m128;
   using I = __m128i;
   using M = __m128;
+  using D = __m128d;
 
   static F load(const float* p) { return _mm_loadu_ps(p); }
   static void store(float* p, F a) { _mm_storeu_ps(p, a); }
@@ -128,16 +123,21 @@ struct Sse2Lanes {
     return _mm_or_ps(_mm_and_ps(m, ifTrue), _mm_andnot_ps(m, ifFalse));
   }
   static int bits(M m) { return _mm_movemask_ps(m); }
-  // No variable shuffle in SSE2: lane by lane, without branches.
-  static int compress(F a, int lanes, float* out) {
-    alignas(16) float lane[4];
-    _mm_store_ps(lane, a);
-    int count = 0;
-    for (int k = 0; k < 4; ++k) {
-      out[count] = lane[k];
-      count += (lanes >> k) & 1;
-    }
-    return count;
+  // Half the lanes as doubles: lanes 0, 1 in low, 2, 3 in high (exact).
+  static void widen(F a, D& low, D& high) {
+    low = _mm_cvtps_pd(a);
+    high = _mm_cvtps_pd(_mm_movehl_ps(a, a));
+  }
+  static D zeroDouble() { return _mm_setzero_pd(); }
+  static D addDouble(D a, D b) { return _mm_add_pd(a, b); }
+  static D maxDouble(D a, D b) { return _mm_max_pd(a, b); }
+  static D minDouble(D a, D b) { return _mm_min_pd(a, b); }
+  // The lanes' sum, in an order of its own.
+  static double sumAcross(D a) { return _mm_cvtsd_f64(_mm_add_sd(a, _mm_unpackhi_pd(a, a))); }
+  // The least lane (as min does, lane by lane).
+  static float leastAcross(F a) {
+    const F pairs = _mm_min_ps(a, _mm_movehl_ps(a, a));
+    return _mm_cvtss_f32(_mm_min_ss(pairs, _mm_shuffle_ps(pairs, pairs, 1)));
   }
   static M laneIs(int n) { return _mm_castsi128_ps(_mm_cmpeq_epi32(iota(), _mm_set1_epi32(n))); }
   static M lanesBelow(int n) {
@@ -207,33 +207,13 @@ struct Sse2Lanes {
 #endif
 
 #if defined(__AVX2__)
-// For each set of eight lanes (bit k for lane k), the lanes in it in ascending order,
-// four bits each from the lowest, and how many there are.
-struct CompressTable {
-  std::uint32_t from[256];
-  std::uint8_t count[256];
-};
-
-constexpr CompressTable makeCompressTable() {
-  CompressTable table{};
-  for (int lanes = 0; lanes < 256; ++lanes) {
-    int count = 0;
-    for (int k = 0; k < 8; ++k) {
-      if ((lanes >> k) & 1) table.from[lanes] |= static_cast<std::uint32_t>(k) << (4 * count++);
-    }
-    table.count[lanes] = static_cast<std::uint8_t>(count);
-  }
-  return table;
-}
-
-constexpr CompressTable kCompress = makeCompressTable();
-
 // Eight lanes: x86-64 processors with AVX2.
 struct Avx2Lanes {
   static constexpr int kWidth = 8;
   using F = __m256;
   using I = __m256i;
   using M = __m256;
+  using D = __m256d;
 
   static F load(const float* p) { return _mm256_loadu_ps(p); }
   static void store(float* p, F a) { _mm256_storeu_ps(p, a); }
@@ -249,12 +229,21 @@ struct Avx2Lanes {
   static M equal(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_EQ_OQ); }
   static F select(M m, F ifTrue, F ifFalse) { return _mm256_blendv_ps(ifFalse, ifTrue, m); }
   static int bits(M m) { return _mm256_movemask_ps(m); }
-  // One shuffle that gathers the chosen lanes at the front (see CompressTable).
-  static int compress(F a, int lanes, float* out) {
-    const __m256i from = _mm256_srlv_epi32(_mm256_set1_epi32(static_cast<int>(kCompress.from[lanes])),
-                                           _mm256_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28));
-    _mm256_storeu_ps(out, _mm256_permutevar8x32_ps(a, from));  // reads each index's low 3 bits
-    return kCompress.count[lanes];
+  static void widen(F a, D& low, D& high) {
+    low = _mm256_cvtps_pd(_mm256_castps256_ps128(a));
+    high = _mm256_cvtps_pd(_mm256_extractf128_ps(a, 1));
+  }
+  static D zeroDouble() { return _mm256_setzero_pd(); }
+  static D addDouble(D a, D b) { return _mm256_add_pd(a, b); }
+  static D maxDouble(D a, D b) { return _mm256_max_pd(a, b); }
+  static D minDouble(D a, D b) { return _mm256_min_pd(a, b); }
+  static double sumAcross(D a) {
+    const __m128d pairs = _mm_add_pd(_mm256_castpd256_pd128(a), _mm256_extractf128_pd(a, 1));
+    return _mm_cvtsd_f64(_mm_add_sd(pairs, _mm_unpackhi_pd(pairs, pairs)));
+  }
+  static float leastAcross(F a) {
+    return Sse2Lanes::leastAcross(
+        _mm_min_ps(_mm256_castps256_ps128(a), _mm256_extractf128_ps(a, 1)));
   }
   static M laneIs(int n) {
     return _mm256_castsi256_ps(_mm256_cmpeq_epi32(iota(), _mm256_set1_epi32(n)));
@@ -353,6 +342,7 @@ struct Avx512Lanes {
   static constexpr int kWidth = 16;
   using F = __m512;
   using M = __mmask16;
+  using D = __m512d;
 
   static F load(const float* p) { return _mm512_loadu_ps(p); }
   static void store(float* p, F a) { _mm512_storeu_ps(p, a); }
@@ -360,14 +350,32 @@ struct Avx512Lanes {
   static F add(F a, F b) { return _mm512_add_ps(a, b); }
   static F sub(F a, F b) { return _mm512_sub_ps(a, b); }
   static F mul(F a, F b) { return _mm512_mul_ps(a, b); }
+  // (The zero-masking forms with every lane chosen: GCC 12's plain forms start from an
+  // undefined vector, which its warnings take for an uninitialised one.)
+  static F min(F a, F b) { return _mm512_maskz_min_ps(0xffff, a, b); }
+  static F max(F a, F b) { return _mm512_maskz_max_ps(0xffff, a, b); }
   static M less(F a, F b) { return _mm512_cmp_ps_mask(a, b, _CMP_LT_OQ); }
   static M equal(F a, F b) { return _mm512_cmp_ps_mask(a, b, _CMP_EQ_OQ); }
   static F select(M m, F ifTrue, F ifFalse) { return _mm512_mask_blend_ps(m, ifFalse, ifTrue); }
   static int bits(M m) { return m; }
-  // Writes exactly the chosen lanes.
-  static int compress(F a, int lanes, float* out) {
-    _mm512_mask_compressstoreu_ps(out, static_cast<M>(lanes), a);
-    return __builtin_popcount(static_cast<unsigned>(lanes) & 0xffffu);
+  static void widen(F a, D& low, D& high) {
+    low = _mm512_maskz_cvtps_pd(0xff, lowerHalf(a));
+    high = _mm512_maskz_cvtps_pd(0xff, upperHalf(a));
+  }
+  static D zeroDouble() { return _mm512_setzero_pd(); }
+  static D addDouble(D a, D b) { return _mm512_add_pd(a, b); }
+  static D maxDouble(D a, D b) { return _mm512_maskz_max_pd(0xff, a, b); }
+  static D minDouble(D a, D b) { return _mm512_maskz_min_pd(0xff, a, b); }
+  static double sumAcross(D a) {
+    return Avx2Lanes::sumAcross(_mm256_add_pd(__builtin_shufflevector(a, a, 0, 1, 2, 3),
+                                              __builtin_shufflevector(a, a, 4, 5, 6, 7)));
+  }
+  static float leastAcross(F a) {
+    return Avx2Lanes::leastAcross(_mm256_min_ps(lowerHalf(a), upperHalf(a)));
+  }
+  static __m256 lowerHalf(F a) { return __builtin_shufflevector(a, a, 0, 1, 2, 3, 4, 5, 6, 7); }
+  static __m256 upperHalf(F a) {
+    return __builtin_shufflevector(a, a, 8, 9, 10, 11, 12, 13, 14, 15);
   }
   static M laneIs(int n) { return n >= 0 && n < 16 ? static_cast<M>(1u << n) : 0; }
   static M lanesBelow(int n) {

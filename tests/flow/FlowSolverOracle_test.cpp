@@ -136,18 +136,33 @@ TEST_P(FlowSolverOracleSizes, OtherGridSizesEqualTheReferenceBitForBit) {
 INSTANTIATE_TEST_SUITE_P(, FlowSolverOracleSizes, ::testing::ValuesIn(test::everyRunnablePath()),
                          [](const auto& info) { return std::string(simdPathName(info.param)); });
 
-// The ink rescale's sums, against the plain loop: the vector paths sort the cells into
-// two lists first and leave zeros out of the second, so cells that could tell those
-// apart (zeros of both signs first and between, not-a-number, infinities, values too
-// small to be normal, sums that round) must give the same doubles bit for bit, for
-// counts that leave cells over after the last vector.
+// The ink rescale's sums, against the plain loop. The vector paths add whole blocks of
+// cells at once where they can show that the one-by-one chain would not round, and
+// the rest one by one, so the cases aim at what could tell the two apart: zeros of
+// both signs, not-a-number, infinities, values too small to be normal, sums that
+// round in every block, sums that round in none, and chains that reach the point
+// where they start to round in the middle of the grid, with fine cells before coarse
+// ones (the chain's own low bits then decide), for counts that leave cells over after
+// the last block.
 class InkSums : public ::testing::TestWithParam<SimdPath> {};
+
+// A grid's worth of cells from a little generator; cell(n, draw) picks each one.
+template <class Cell>
+std::vector<float> inkCells(int count, std::uint32_t seed, Cell cell) {
+  std::vector<float> cells(static_cast<std::size_t>(count));
+  std::uint32_t state = seed;
+  for (int n = 0; n < count; ++n) {
+    state = state * 1103515245u + 12345u;
+    cells[static_cast<std::size_t>(n)] = cell(n, state);
+  }
+  return cells;
+}
 
 TEST_P(InkSums, EqualThePlainLoopBitForBit) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   const float tiny = std::numeric_limits<float>::denorm_min();
-  const std::vector<std::vector<float>> cases = {
+  std::vector<std::vector<float>> all = {
       {},
       {-0.0f},
       {-0.0f, 0.0f, -0.0f, 1.0f, -0.0f, -2.5f, 0.0f, -0.0f, 3.0f},
@@ -155,19 +170,45 @@ TEST_P(InkSums, EqualThePlainLoopBitForBit) {
       {-1.0f, nan, -0.0f, 2.0f, 0.0f, -inf, 5.0f, -0.0f, 0.1f, -0.1f, 0.0f, 7.0f, -0.0f},
       {inf, -0.0f, -inf, 0.0f, 1.0f, -1.0f, 0.0f, -0.0f, inf, 1e-7f, -1e-7f, 2.0f, 0.0f, -3.0f},
   };
-  std::vector<std::vector<float>> all = cases;
-  // A grid's worth of values whose double sums round, with runs of zeros among them.
-  std::vector<float> grid(300 * 225 + 5);
-  std::uint32_t state = 12345;
-  for (float& cell : grid) {
-    state = state * 1103515245u + 12345u;
+  const int count = 300 * 225 + 5;
+  // Magnitudes over thirty binades, with runs of zeros: the sums round all along.
+  all.push_back(inkCells(count, 12345, [](int, std::uint32_t state) {
     const int kind = static_cast<int>(state >> 28);
-    // Magnitudes over thirty binades, so that the running sums round often.
     const float magnitude =
         std::ldexp(static_cast<float>((state >> 8) & 0xfffff), static_cast<int>(state & 31) - 40);
-    cell = kind < 4 ? 0.0f : kind < 5 ? -0.0f : kind < 10 ? magnitude : -magnitude * 3.7f;
+    return kind < 4 ? 0.0f : kind < 5 ? -0.0f : kind < 10 ? magnitude : -magnitude * 3.7f;
+  }));
+  // Whole multiples of 2^-12 below 2^8, of either sign: no sum ever rounds.
+  all.push_back(inkCells(count, 777, [](int, std::uint32_t state) {
+    const float magnitude = std::ldexp(static_cast<float>(((state >> 8) & 0xfffff) | 1), -12);
+    return (state >> 31) != 0 ? magnitude : -magnitude;
+  }));
+  // Each sum starts 2^33 below 2^53 and grows by whole numbers near 2^23: by odd ones in
+  // some blocks, even ones in others, and halves in a few. Its additions start to
+  // round a few dozen blocks in, where it passes 2^53, and from there round in every
+  // block of odd numbers or halves only. A second big cell later on brings it close
+  // below 2^54, where the same happens again.
+  for (std::uint32_t seed : {1u, 2u, 3u}) {
+    all.push_back(inkCells(count, seed, [seed](int n, std::uint32_t state) {
+      const float sign = n % 2 == 0 ? 1.0f : -1.0f;
+      if (n < 2) return sign * 0x1.ffffep52f;                    // 2^53 - 2^33
+      if (n == 40000 || n == 40001) return sign * 0x1.fffcp52f;  // 2^53 - 2^38
+      const std::uint32_t kind = ((static_cast<std::uint32_t>(n / 128) + seed) * 2654435761u) >> 29;
+      const int scale = kind == 0 ? -1 : kind < 4 ? 1 : 0;
+      return sign * std::ldexp(static_cast<float>((state >> 8) | 0x800000), scale);
+    }));
   }
-  all.push_back(grid);
+  // Each sum takes 2^-12 first, then 2^41 - 2^20, then odd multiples of 2^-11 near
+  // 2^12. No cell is as fine as 2^-12, but the sum's lowest bit is, so its additions
+  // round once it passes 2^41, a few blocks in.
+  for (std::uint32_t seed : {4u, 5u, 6u, 7u}) {
+    all.push_back(inkCells(count, seed, [](int n, std::uint32_t state) {
+      const float sign = n % 2 == 0 ? 1.0f : -1.0f;
+      if (n < 2) return sign * 0x1p-12f;
+      if (n < 4) return sign * 0x1.fffffp40f;  // 2^41 - 2^20
+      return sign * std::ldexp(static_cast<float>((state >> 8) | 0x800001), -11);
+    }));
+  }
   const FlowKernels& kernels = flowKernels(GetParam());
   for (const std::vector<float>& cells : all) {
     double positive = 0.0, negative = 0.0;
@@ -177,9 +218,8 @@ TEST_P(InkSums, EqualThePlainLoopBitForBit) {
       else
         negative += cell;
     }
-    std::vector<float> scratch(2 * cells.size() + 32);
     double shippedPositive = -1.0, shippedNegative = -1.0;
-    kernels.sumInk(cells.data(), static_cast<int>(cells.size()), scratch.data(), &shippedPositive,
+    kernels.sumInk(cells.data(), static_cast<int>(cells.size()), &shippedPositive,
                    &shippedNegative);
     EXPECT_EQ(std::memcmp(&shippedPositive, &positive, sizeof(double)), 0)
         << cells.size() << " cells: " << shippedPositive << " vs " << positive;
