@@ -168,8 +168,7 @@ struct Kernels {
   // a sum not below 0, the others to one not above 0), and returns true, if that is
   // exactly what adding them one by one, in any order, would give; otherwise returns
   // false and leaves `sum` alone. `total` is the block's cells added in double precision
-  // in any order, `least` no more than the least magnitude among them (infinity for
-  // none).
+  // in any order, `least` the least magnitude among them (infinity for none).
   //
   // Every cell is a whole multiple of the unit in the last place of the least of them,
   // and `sum` of its own lowest set bit: all are multiples of the lesser of these two
@@ -214,43 +213,62 @@ struct Kernels {
   static void sumInk(const float* cells, int count, double* positive, double* negative) {
     double above = 0.0;
     double other = 0.0;
-    if constexpr (W == 1) {
-      for (int n = 0; n < count; ++n) {
+    auto addPlainly = [&](int first, int end) {
+      for (int n = first; n < end; ++n) {
         if (cells[n] > 0.0f)
           above += cells[n];
         else
           other += cells[n];
       }
-    } else {
-      // For the few blocks that the test turns down and the cells after the last
-      // block. Adding +0.0 in place of a cell of the other chain leaves a sum as it
-      // was (neither is ever -0.0), and keeps the loop free of mispredicted signs.
-      auto addOneByOne = [&](int first, int end, bool toAbove, bool toOther) {
-        for (int n = first; n < end; ++n) {
-          const float cell = cells[n];
-          if (toAbove) above += cell > 0.0f ? cell : 0.0f;
-          if (toOther) other += cell > 0.0f ? 0.0f : cell;
-        }
-      };
+    };
+    int n = 0;
+    if constexpr (W > 1) {
       using F = typename L::F;
       using D = typename L::D;
       // Long enough that each block's own bookkeeping is small beside its cells, short
-      // enough that the few blocks added one by one cost little.
+      // enough that a block that goes one by one costs little.
       constexpr int kBlock = 128;
       static_assert(kBlock % W == 0);
-      int n = 0;
       const F zero = L::splat(0.0f);
       const F infinity = L::splat(__builtin_inff());
+      // A block that the test turns down goes one by one, for the chain or chains that
+      // failed it: their cells are packed into lists in order first (leaving zeros out
+      // of the other list), so that each chain adds only its own cells and two chains
+      // add side by side, free of mispredicted signs.
+      auto addOneByOne = [&](int first, bool toAbove, bool toOther) {
+        float aboveList[kBlock + W];
+        float otherList[kBlock + W];
+        int aboveCount = 0;
+        int otherCount = 0;
+        for (int m = first; m < first + kBlock; m += W) {
+          const F value = L::load(cells + m);
+          const int isAbove = L::bits(L::less(zero, value));
+          const int isZero = L::bits(L::equal(value, zero));
+          if (toAbove) aboveCount += L::compress(value, isAbove, aboveList + aboveCount);
+          if (toOther) {
+            otherCount +=
+                L::compress(value, ~(isAbove | isZero) & ((1 << W) - 1), otherList + otherCount);
+          }
+        }
+        const int both = lesser(aboveCount, otherCount);
+        int k = 0;
+        for (; k < both; ++k) {
+          above += aboveList[k];
+          other += otherList[k];
+        }
+        for (int j = k; j < aboveCount; ++j) above += aboveList[j];
+        for (int j = k; j < otherCount; ++j) other += otherList[j];
+      };
       for (; n + kBlock <= count; n += kBlock) {
         const D none = L::zeroDouble();
         D aboveLow = none, aboveHigh = none, otherLow = none, otherHigh = none;
-        // One least magnitude for both chains, among the cells not 0: a lesser one than a
-        // chain's own only makes its test stricter.
-        F least = infinity;
+        F aboveLeast = infinity, otherLeast = infinity;
         for (int m = n; m < n + kBlock; m += W) {
           const F value = L::load(cells + m);
-          const F magnitude = L::max(value, L::sub(zero, value));
-          least = L::min(L::select(L::equal(value, zero), infinity, magnitude), least);
+          const auto isAbove = L::less(zero, value);
+          aboveLeast = L::min(L::select(isAbove, value, infinity), aboveLeast);
+          otherLeast =
+              L::min(L::select(L::less(value, zero), L::sub(zero, value), infinity), otherLeast);
           // max(a, b) and min(a, b) give b where either is not a number: a cell that is
           // not a number counts as 0 above, and makes the other total not a number.
           D low, high;
@@ -260,15 +278,14 @@ struct Kernels {
           otherLow = L::addDouble(otherLow, L::minDouble(none, low));
           otherHigh = L::addDouble(otherHigh, L::minDouble(none, high));
         }
-        const float leastOfBlock = L::leastAcross(least);
-        const bool aboveDone =
-            addsExactly(above, L::sumAcross(L::addDouble(aboveLow, aboveHigh)), leastOfBlock);
-        const bool otherDone =
-            addsExactly(other, L::sumAcross(L::addDouble(otherLow, otherHigh)), leastOfBlock);
-        if (!aboveDone || !otherDone) addOneByOne(n, n + kBlock, !aboveDone, !otherDone);
+        const bool aboveDone = addsExactly(above, L::sumAcross(L::addDouble(aboveLow, aboveHigh)),
+                                           L::leastAcross(aboveLeast));
+        const bool otherDone = addsExactly(other, L::sumAcross(L::addDouble(otherLow, otherHigh)),
+                                           L::leastAcross(otherLeast));
+        if (!aboveDone || !otherDone) addOneByOne(n, !aboveDone, !otherDone);
       }
-      addOneByOne(n, count, true, true);
     }
+    addPlainly(n, count);
     *positive = above;
     *negative = other;
   }

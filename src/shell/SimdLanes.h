@@ -123,6 +123,19 @@ struct Sse2Lanes {
     return _mm_or_ps(_mm_and_ps(m, ifTrue), _mm_andnot_ps(m, ifFalse));
   }
   static int bits(M m) { return _mm_movemask_ps(m); }
+  // Stores the lanes whose bit is set in `lanes`, in order, from out on, and returns
+  // how many; it may write up to kWidth floats. No variable shuffle in SSE2: lane by
+  // lane, without branches.
+  static int compress(F a, int lanes, float* out) {
+    alignas(16) float lane[4];
+    _mm_store_ps(lane, a);
+    int count = 0;
+    for (int k = 0; k < 4; ++k) {
+      out[count] = lane[k];
+      count += (lanes >> k) & 1;
+    }
+    return count;
+  }
   // Half the lanes as doubles: lanes 0, 1 in low, 2, 3 in high (exact).
   static void widen(F a, D& low, D& high) {
     low = _mm_cvtps_pd(a);
@@ -207,6 +220,27 @@ struct Sse2Lanes {
 #endif
 
 #if defined(__AVX2__)
+// For each set of eight lanes (bit k for lane k), the lanes in it in ascending order,
+// four bits each from the lowest, and how many there are.
+struct CompressTable {
+  std::uint32_t from[256];
+  std::uint8_t count[256];
+};
+
+constexpr CompressTable makeCompressTable() {
+  CompressTable table{};
+  for (int lanes = 0; lanes < 256; ++lanes) {
+    int count = 0;
+    for (int k = 0; k < 8; ++k) {
+      if ((lanes >> k) & 1) table.from[lanes] |= static_cast<std::uint32_t>(k) << (4 * count++);
+    }
+    table.count[lanes] = static_cast<std::uint8_t>(count);
+  }
+  return table;
+}
+
+constexpr CompressTable kCompress = makeCompressTable();
+
 // Eight lanes: x86-64 processors with AVX2.
 struct Avx2Lanes {
   static constexpr int kWidth = 8;
@@ -229,6 +263,14 @@ struct Avx2Lanes {
   static M equal(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_EQ_OQ); }
   static F select(M m, F ifTrue, F ifFalse) { return _mm256_blendv_ps(ifFalse, ifTrue, m); }
   static int bits(M m) { return _mm256_movemask_ps(m); }
+  // One shuffle that gathers the chosen lanes at the front (see CompressTable).
+  static int compress(F a, int lanes, float* out) {
+    const __m256i from =
+        _mm256_srlv_epi32(_mm256_set1_epi32(static_cast<int>(kCompress.from[lanes])),
+                          _mm256_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28));
+    _mm256_storeu_ps(out, _mm256_permutevar8x32_ps(a, from));  // reads each index's low 3 bits
+    return kCompress.count[lanes];
+  }
   static void widen(F a, D& low, D& high) {
     low = _mm256_cvtps_pd(_mm256_castps256_ps128(a));
     high = _mm256_cvtps_pd(_mm256_extractf128_ps(a, 1));
@@ -358,6 +400,10 @@ struct Avx512Lanes {
   static M equal(F a, F b) { return _mm512_cmp_ps_mask(a, b, _CMP_EQ_OQ); }
   static F select(M m, F ifTrue, F ifFalse) { return _mm512_mask_blend_ps(m, ifFalse, ifTrue); }
   static int bits(M m) { return m; }
+  static int compress(F a, int lanes, float* out) {
+    _mm512_storeu_ps(out, _mm512_maskz_compress_ps(static_cast<M>(lanes), a));
+    return __builtin_popcount(static_cast<unsigned>(lanes) & 0xffffu);
+  }
   static void widen(F a, D& low, D& high) {
     low = _mm512_maskz_cvtps_pd(0xff, lowerHalf(a));
     high = _mm512_maskz_cvtps_pd(0xff, upperHalf(a));
