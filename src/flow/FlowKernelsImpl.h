@@ -70,8 +70,20 @@ struct Kernels {
     const auto t0 = V::sub(V::splat(1.0f), t1);
     const auto corner = V::addInt(V::mulInt(i0, V::splatInt(ny)), j0);  // cell (i0, j0)
     // Where the flow is smooth the lanes' corners are often consecutive cells of one
-    // column, which plain loads fetch at once.
+    // column, which plain loads fetch at once; or, where a cell boundary passes
+    // between the lanes, two runs of such cells, which two loads and a select fetch
+    // when the loads of both runs stay in the grid (the corners of one run's lanes
+    // continued across the other's can lie up to a vector's width beyond it). Not on
+    // four lanes (SSE2): there the select takes three operations, and the paired loads
+    // of four lanes were cheaper (10 % slower with two runs).
     const bool consecutive = V::consecutive(corner);
+    std::int32_t later = 0;
+    typename V::M fromLater{};
+    bool twoRuns = false;
+    if constexpr (V::kWidth >= 8) {
+      twoRuns = !consecutive && V::twoRuns(corner, later, fromLater) && later >= 0 &&
+                V::firstLane(corner) + (V::kWidth - 1) <= (nx - 1) * ny - 2;
+    }
     auto sample = [&](const float* source) INKFLY_INLINE {
       typename V::F a, b, c, e;  // (i0, j0), (i0, j1), (i1, j0), (i1, j1)
       if (consecutive) {
@@ -80,6 +92,13 @@ struct Kernels {
         b = V::load(at + 1);
         c = V::load(at + ny);
         e = V::load(at + ny + 1);
+      } else if (twoRuns) {
+        const float* at = source + V::firstLane(corner);
+        const float* atLater = source + later;
+        a = V::select(fromLater, V::load(atLater), V::load(at));
+        b = V::select(fromLater, V::load(atLater + 1), V::load(at + 1));
+        c = V::select(fromLater, V::load(atLater + ny), V::load(at + ny));
+        e = V::select(fromLater, V::load(atLater + ny + 1), V::load(at + ny + 1));
       } else {
         V::gatherPairs(source, corner, a, b);
         V::gatherPairs(source + ny, corner, c, e);

@@ -345,6 +345,17 @@ struct Avx2Lanes {
     return _mm256_movemask_epi8(_mm256_cmpeq_epi32(index, expected)) == -1;
   }
   static std::int32_t firstLane(I index) { return _mm256_cvtsi256_si32(index); }
+  // Whether every lane k holds index[0] + k or later + k, where later is index[7] - 7;
+  // fromLater: the lanes that hold later + k.
+  static bool twoRuns(I index, std::int32_t& later, M& fromLater) {
+    later = _mm256_extract_epi32(index, 7) - 7;
+    const __m256i fromFirst = _mm256_cmpeq_epi32(
+        index, _mm256_add_epi32(_mm256_broadcastd_epi32(_mm256_castsi256_si128(index)), iota()));
+    const __m256i fromSecond =
+        _mm256_cmpeq_epi32(index, _mm256_add_epi32(_mm256_set1_epi32(later), iota()));
+    fromLater = _mm256_castsi256_ps(fromSecond);
+    return _mm256_movemask_epi8(_mm256_or_si256(fromFirst, fromSecond)) == -1;
+  }
   // Transposes the 8 x 8 block held in rows[0..7]. Written out, so that the
   // compiler keeps every vector in a register.
   static void transpose(F* rows) {

@@ -136,6 +136,53 @@ TEST_P(FlowSolverOracleSizes, OtherGridSizesEqualTheReferenceBitForBit) {
 INSTANTIATE_TEST_SUITE_P(, FlowSolverOracleSizes, ::testing::ValuesIn(test::everyRunnablePath()),
                          [](const auto& info) { return std::string(simdPathName(info.param)); });
 
+// The back-traces on a small grid against the plain kernels, where a vector's corners
+// form two runs of consecutive cells: once with the loads of both runs inside the
+// grid, and twice where the loads of one run would leave the grid's array (at its
+// end, and before its start), which must then not be read. The arrays are exactly
+// the grid's size, so that the sanitizers' build sees any read beyond them.
+class BackTraces : public ::testing::TestWithParam<SimdPath> {};
+
+TEST_P(BackTraces, SplitVectorsEqualThePlainKernels) {
+  const int nx = 4;
+  const int ny = 20;  // interior rows 1..18: vectors of eight from rows 1, 9 and 11
+  const std::size_t cells = static_cast<std::size_t>(nx) * ny;
+  std::vector<float> u(cells, 0.0f), v(cells, 0.0f), source(cells), other(cells);
+  for (std::size_t c = 0; c < cells; ++c) {
+    source[c] = 1.0f + 0.125f * static_cast<float>(c);
+    other[c] = -3.0f + 0.0625f * static_cast<float>(c * c % 37);
+  }
+  auto at = [&](int i, int j) { return static_cast<std::size_t>(i) * ny + j; };
+  // (With a step of 1/30: u = 3.75 moves half a column, v = -1.5 one row up.)
+  // Column 1, rows 13..16 one row up: two runs, both inside the grid.
+  for (int j = 13; j <= 16; ++j) v[at(1, j)] = -1.5f;
+  // Column 1, row 8 to the corner cell (0, 0): the other run would start before it.
+  u[at(1, 8)] = 3.75f;
+  v[at(1, 8)] = 15.0f;
+  // Column 2: row 11 two rows up, rows 12..18 half a column left: the first run's
+  // loads would reach past the last column.
+  v[at(2, 11)] = -3.0f;
+  for (int j = 12; j <= 18; ++j) u[at(2, j)] = 3.75f;
+
+  const FlowKernels& plain = flowKernels(SimdPath::kPlain);
+  const FlowKernels& kernels = flowKernels(GetParam());
+  std::vector<float> expected(cells, 0.0f), shipped(cells, 0.0f);
+  plain.advect(nx, ny, expected.data(), source.data(), u.data(), v.data());
+  kernels.advect(nx, ny, shipped.data(), source.data(), u.data(), v.data());
+  EXPECT_EQ(firstDifference(shipped.data(), expected.data(), cells), -1);
+
+  std::vector<float> expectedOther(cells, 0.0f), shippedOther(cells, 0.0f);
+  plain.advectPair(nx, ny, expected.data(), source.data(), expectedOther.data(), other.data(),
+                   u.data(), v.data());
+  kernels.advectPair(nx, ny, shipped.data(), source.data(), shippedOther.data(), other.data(),
+                     u.data(), v.data());
+  EXPECT_EQ(firstDifference(shipped.data(), expected.data(), cells), -1);
+  EXPECT_EQ(firstDifference(shippedOther.data(), expectedOther.data(), cells), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(, BackTraces, ::testing::ValuesIn(test::everyRunnablePath()),
+                         [](const auto& info) { return std::string(simdPathName(info.param)); });
+
 // The ink rescale's sums, against the plain loop. The vector paths add whole blocks of
 // cells at once where they can show that the one-by-one chain would not round, and
 // the rest one by one, so the cases aim at what could tell the two apart: zeros of
