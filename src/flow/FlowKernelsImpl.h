@@ -10,7 +10,9 @@
 // on full vectors of lanes where it can and on single lanes (simd::ScalarLanes) for
 // the rest. Every lane of every vector gets exactly the operations, operands and order
 // of the plain loops (tests/support/ReferenceFlow is the plain version), so the
-// results are the same bit for bit on every path.
+// results are the same bit for bit on every path. The ink's sums are the one exception:
+// they add whole blocks in another order where that provably gives the same doubles
+// (see sumInk).
 
 #include <cstddef>
 #include <cstdint>
