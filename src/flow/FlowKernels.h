@@ -52,7 +52,8 @@ struct FlowKernels {
                          float c);
   // The ink rescale's sums over cells[0 .. count - 1]: *positive the cells above 0,
   // *negative every other, each added in double precision in cell order from 0.0.
-  void (*sumInk)(const float* cells, int count, double* positive, double* negative);
+  // scratch has room for 2 * count + 32 floats (two vectors of the widest lanes).
+  void (*sumInk)(const float* cells, int count, float* scratch, double* positive, double* negative);
   // The ink's rescale: every interior cell above 0 times k, any other times kInverse.
   void (*rescaleInk)(int nx, int ny, float* cells, float k, float kInverse);
 };

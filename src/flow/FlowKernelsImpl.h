@@ -231,7 +231,8 @@ struct Kernels {
   // to 0 count for nothing either way: the other sum starts at +0.0, only ever adds
   // values not above 0 and so is never -0.0, and adding +0.0 or -0.0 to any other
   // double (a not-a-number or an infinity too) leaves it as it was.
-  static void sumInk(const float* cells, int count, double* positive, double* negative) {
+  static void sumInk(const float* cells, int count, float* scratch, double* positive,
+                     double* negative) {
     double above = 0.0;
     double other = 0.0;
     auto addPlainly = [&](int first, int end) {
@@ -280,6 +281,43 @@ struct Kernels {
         for (int j = k; j < aboveCount; ++j) above += aboveList[j];
         for (int j = k; j < otherCount; ++j) other += otherList[j];
       };
+      // Where most blocks fail (while the ink spreads, its fringes hold numbers of every
+      // size, down to those too small to be normal), the block totals are made for
+      // nothing, and lists per block leave the two chains to take turns wherever a block
+      // holds cells of one sign only. So after a number of failures that a spread flow
+      // seldom reaches (a dozen or so in a call, most where a sum passes a power of two),
+      // the rest of the cells go into two lists of their own, added side by side.
+      constexpr int kFailuresBeforeLists = 32;
+      int failures = 0;
+      auto addListed = [&](int first, int end) {
+        float* const aboveList = scratch;
+        float* const otherList = scratch + (end - first) + W;
+        int aboveCount = 0;
+        int otherCount = 0;
+        int m = first;
+        for (; m + W <= end; m += W) {
+          const F value = L::load(cells + m);
+          const int isAbove = L::bits(L::less(zero, value));
+          const int isZero = L::bits(L::equal(value, zero));
+          aboveCount += L::compress(value, isAbove, aboveList + aboveCount);
+          otherCount +=
+              L::compress(value, ~(isAbove | isZero) & ((1 << W) - 1), otherList + otherCount);
+        }
+        for (; m < end; ++m) {
+          aboveList[aboveCount] = cells[m];
+          otherList[otherCount] = cells[m];
+          aboveCount += cells[m] > 0.0f ? 1 : 0;
+          otherCount += cells[m] > 0.0f || cells[m] == 0.0f ? 0 : 1;
+        }
+        const int both = lesser(aboveCount, otherCount);
+        int k = 0;
+        for (; k < both; ++k) {
+          above += aboveList[k];
+          other += otherList[k];
+        }
+        for (int j = k; j < aboveCount; ++j) above += aboveList[j];
+        for (int j = k; j < otherCount; ++j) other += otherList[j];
+      };
       for (; n + kBlock <= count; n += kBlock) {
         const D none = L::zeroDouble();
         D aboveLow = none, aboveHigh = none, otherLow = none, otherHigh = none;
@@ -303,7 +341,15 @@ struct Kernels {
                                            L::leastAcross(aboveLeast));
         const bool otherDone = addsExactly(other, L::sumAcross(L::addDouble(otherLow, otherHigh)),
                                            L::leastAcross(otherLeast));
-        if (!aboveDone || !otherDone) addOneByOne(n, !aboveDone, !otherDone);
+        if (!aboveDone || !otherDone) {
+          addOneByOne(n, !aboveDone, !otherDone);
+          failures += (aboveDone ? 0 : 1) + (otherDone ? 0 : 1);
+          if (failures >= kFailuresBeforeLists) {
+            addListed(n + kBlock, count);
+            n = count;
+            break;
+          }
+        }
       }
     }
     addPlainly(n, count);

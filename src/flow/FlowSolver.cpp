@@ -24,7 +24,8 @@ FlowSolver::FlowSolver(int nx, int ny, float x0, float y0, float x1, float y1, f
       uPrev(nx, ny),
       vPrev(nx, ny),
       ink(nx, ny, x0, y0, x1, y1, inkDiffusion),
-      diagonals_(nx, ny) {}
+      diagonals_(nx, ny),
+      inkLists_(2 * static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny) + 32) {}
 
 void FlowSolver::setBoundary(int kind, FloatGrid& x) const {
   const float bottomTopSign = kind == kVelocityYBoundary ? -1.0f : 1.0f;
@@ -135,7 +136,8 @@ void FlowSolver::stepInk() {
   // put in. Sums over every cell (edges included) in double precision, in cell order.
   double positive = 0.0;
   double negative = 0.0;
-  flowKernels().sumInk(g.value.data(), static_cast<int>(g.value.size()), &positive, &negative);
+  flowKernels().sumInk(g.value.data(), static_cast<int>(g.value.size()), inkLists_.data(),
+                       &positive, &negative);
   const double target = g.total;
   const float k = static_cast<float>(
       (target + std::sqrt(target * target - 4 * negative * positive)) / (2 * positive));

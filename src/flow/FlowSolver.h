@@ -1,6 +1,7 @@
 #pragma once
 
 #include <utility>
+#include <vector>
 
 #include "flow/DiagonalScratch.h"
 #include "flow/FloatGrid.h"
@@ -82,6 +83,8 @@ class FlowSolver {
   // Where the relaxation sweeps run (scratch only, so the const kernels may use it:
   // nothing in it outlives a kernel call).
   mutable DiagonalScratch diagonals_;
+  // Where the ink rescale's sums list the cells (see FlowKernels::sumInk).
+  std::vector<float> inkLists_;
 };
 
 }  // namespace inkfly

@@ -265,8 +265,9 @@ TEST_P(InkSums, EqualThePlainLoopBitForBit) {
       else
         negative += cell;
     }
+    std::vector<float> scratch(2 * cells.size() + 32);
     double shippedPositive = -1.0, shippedNegative = -1.0;
-    kernels.sumInk(cells.data(), static_cast<int>(cells.size()), &shippedPositive,
+    kernels.sumInk(cells.data(), static_cast<int>(cells.size()), scratch.data(), &shippedPositive,
                    &shippedNegative);
     EXPECT_EQ(std::memcmp(&shippedPositive, &positive, sizeof(double)), 0)
         << cells.size() << " cells: " << shippedPositive << " vs " << positive;
