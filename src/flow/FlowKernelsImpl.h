@@ -253,16 +253,16 @@ struct Kernels {
       static_assert(kBlock % W == 0);
       const F zero = L::splat(0.0f);
       const F infinity = L::splat(__builtin_inff());
-      // A block that the test turns down goes one by one, for the chain or chains that
-      // failed it: their cells are packed into lists in order first (leaving zeros out
-      // of the other list), so that each chain adds only its own cells and two chains
-      // add side by side, free of mispredicted signs.
-      auto addOneByOne = [&](int first, bool toAbove, bool toOther) {
-        float aboveList[kBlock + W];
-        float otherList[kBlock + W];
+      // Packs cells first .. end - 1 into two lists in order (leaving zeros out of the
+      // other list), for the chains asked for, and adds each list to its sum, two chains
+      // side by side and free of mispredicted signs. Each list has room for end - first
+      // + W floats.
+      auto addListed = [&](int first, int end, float* aboveList, float* otherList, bool toAbove,
+                           bool toOther) {
         int aboveCount = 0;
         int otherCount = 0;
-        for (int m = first; m < first + kBlock; m += W) {
+        int m = first;
+        for (; m + W <= end; m += W) {
           const F value = L::load(cells + m);
           const int isAbove = L::bits(L::less(zero, value));
           const int isZero = L::bits(L::equal(value, zero));
@@ -272,14 +272,25 @@ struct Kernels {
                 L::compress(value, ~(isAbove | isZero) & ((1 << W) - 1), otherList + otherCount);
           }
         }
+        for (; m < end; ++m) {
+          aboveList[aboveCount] = cells[m];
+          otherList[otherCount] = cells[m];
+          aboveCount += toAbove && cells[m] > 0.0f ? 1 : 0;
+          otherCount += toOther && !(cells[m] > 0.0f || cells[m] == 0.0f) ? 1 : 0;
+        }
+        // (In locals: as a call of its own, the lambda would keep the sums in memory.)
+        double aboveSum = above;
+        double otherSum = other;
         const int both = lesser(aboveCount, otherCount);
         int k = 0;
         for (; k < both; ++k) {
-          above += aboveList[k];
-          other += otherList[k];
+          aboveSum += aboveList[k];
+          otherSum += otherList[k];
         }
-        for (int j = k; j < aboveCount; ++j) above += aboveList[j];
-        for (int j = k; j < otherCount; ++j) other += otherList[j];
+        for (int j = k; j < aboveCount; ++j) aboveSum += aboveList[j];
+        for (int j = k; j < otherCount; ++j) otherSum += otherList[j];
+        above = aboveSum;
+        other = otherSum;
       };
       // Where most blocks fail (while the ink spreads, its fringes hold numbers of every
       // size, down to those too small to be normal), the block totals are made for
@@ -289,35 +300,6 @@ struct Kernels {
       // the rest of the cells go into two lists of their own, added side by side.
       constexpr int kFailuresBeforeLists = 32;
       int failures = 0;
-      auto addListed = [&](int first, int end) {
-        float* const aboveList = scratch;
-        float* const otherList = scratch + (end - first) + W;
-        int aboveCount = 0;
-        int otherCount = 0;
-        int m = first;
-        for (; m + W <= end; m += W) {
-          const F value = L::load(cells + m);
-          const int isAbove = L::bits(L::less(zero, value));
-          const int isZero = L::bits(L::equal(value, zero));
-          aboveCount += L::compress(value, isAbove, aboveList + aboveCount);
-          otherCount +=
-              L::compress(value, ~(isAbove | isZero) & ((1 << W) - 1), otherList + otherCount);
-        }
-        for (; m < end; ++m) {
-          aboveList[aboveCount] = cells[m];
-          otherList[otherCount] = cells[m];
-          aboveCount += cells[m] > 0.0f ? 1 : 0;
-          otherCount += cells[m] > 0.0f || cells[m] == 0.0f ? 0 : 1;
-        }
-        const int both = lesser(aboveCount, otherCount);
-        int k = 0;
-        for (; k < both; ++k) {
-          above += aboveList[k];
-          other += otherList[k];
-        }
-        for (int j = k; j < aboveCount; ++j) above += aboveList[j];
-        for (int j = k; j < otherCount; ++j) other += otherList[j];
-      };
       for (; n + kBlock <= count; n += kBlock) {
         const D none = L::zeroDouble();
         D aboveLow = none, aboveHigh = none, otherLow = none, otherHigh = none;
@@ -342,10 +324,14 @@ struct Kernels {
         const bool otherDone = addsExactly(other, L::sumAcross(L::addDouble(otherLow, otherHigh)),
                                            L::leastAcross(otherLeast));
         if (!aboveDone || !otherDone) {
-          addOneByOne(n, !aboveDone, !otherDone);
+          // A block that the test turns down goes one by one, for the chain or chains
+          // that failed it.
+          float aboveList[kBlock + W];
+          float otherList[kBlock + W];
+          addListed(n, n + kBlock, aboveList, otherList, !aboveDone, !otherDone);
           failures += (aboveDone ? 0 : 1) + (otherDone ? 0 : 1);
           if (failures >= kFailuresBeforeLists) {
-            addListed(n + kBlock, count);
+            addListed(n + kBlock, count, scratch, scratch + (count - n - kBlock) + W, true, true);
             n = count;
             break;
           }
