@@ -75,20 +75,28 @@ struct Kernels {
     // column, which plain loads fetch at once; or, where a cell boundary passes
     // between the lanes, two runs of such cells, which two loads and a select fetch
     // when the loads of both runs stay in the grid (the corners of one run's lanes
-    // continued across the other's can lie up to a vector's width beyond it). Not on
-    // four lanes (SSE2): there the select takes three operations, and the paired loads
-    // of four lanes were cheaper (10 % slower with two runs).
-    const bool consecutive = V::consecutive(corner);
+    // continued across the other's can lie up to a vector's width beyond it).
+    //
+    // On eight lanes or more, one run is fetched as two runs that coincide. Which of
+    // the two a vector is changes from one vector to the next at about half of them,
+    // in a pattern that each step of the flow makes anew, so a branch between them
+    // mispredicts often; the loads and selects that the one-run vectors then do twice
+    // cost less. (Timed on one flow called again and again, the branch looked free: the
+    // predictor learns that flow's pattern.) On four lanes (SSE2) the select takes three
+    // operations, and the paired loads were cheaper than two runs (10 % slower with).
+    bool oneRun = false;
+    bool twoRuns = false;
     std::int32_t later = 0;
     typename V::M fromLater{};
-    bool twoRuns = false;
     if constexpr (V::kWidth >= 8) {
-      twoRuns = !consecutive && V::twoRuns(corner, later, fromLater) && later >= 0 &&
+      twoRuns = V::twoRuns(corner, later, fromLater) && later >= 0 &&
                 V::firstLane(corner) + (V::kWidth - 1) <= (nx - 1) * ny - 2;
+    } else {
+      oneRun = V::consecutive(corner);
     }
     auto sample = [&](const float* source) INKFLY_INLINE {
       typename V::F a, b, c, e;  // (i0, j0), (i0, j1), (i1, j0), (i1, j1)
-      if (consecutive) {
+      if (oneRun) {
         const float* at = source + V::firstLane(corner);
         a = V::load(at);
         b = V::load(at + 1);
