@@ -83,7 +83,9 @@ struct Kernels {
     // mispredicts often; the loads and selects that the one-run vectors then do twice
     // cost less. (Timed on one flow called again and again, the branch looked free: the
     // predictor learns that flow's pattern.) On four lanes (SSE2) the select takes three
-    // operations, and the paired loads were cheaper than two runs (10 % slower with).
+    // operations: there, fetching one run as two made the whole step slower (1.04 to
+    // 1.06 of its time), and two runs as a third way were slower timed alone (1.10), so
+    // four lanes branch between one run and the paired loads.
     bool oneRun = false;
     bool twoRuns = false;
     std::int32_t later = 0;
