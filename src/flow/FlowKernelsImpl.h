@@ -263,16 +263,15 @@ struct Kernels {
       static_assert(kBlock % W == 0);
       const F zero = L::splat(0.0f);
       const F infinity = L::splat(__builtin_inff());
-      // Packs cells first .. end - 1 into two lists in order (leaving zeros out of the
-      // other list), for the chains asked for, and adds each list to its sum, two chains
-      // side by side and free of mispredicted signs. Each list has room for end - first
-      // + W floats.
+      // Packs cells first .. end - 1 (a whole number of vectors) into two lists in order
+      // (leaving zeros out of the other list), for the chains asked for, and adds each
+      // list to its sum, two chains side by side and free of mispredicted signs. Each
+      // list has room for end - first + W floats.
       auto addListed = [&](int first, int end, float* aboveList, float* otherList, bool toAbove,
                            bool toOther) {
         int aboveCount = 0;
         int otherCount = 0;
-        int m = first;
-        for (; m + W <= end; m += W) {
+        for (int m = first; m < end; m += W) {
           const F value = L::load(cells + m);
           const int isAbove = L::bits(L::less(zero, value));
           const int isZero = L::bits(L::equal(value, zero));
@@ -281,12 +280,6 @@ struct Kernels {
             otherCount +=
                 L::compress(value, ~(isAbove | isZero) & ((1 << W) - 1), otherList + otherCount);
           }
-        }
-        for (; m < end; ++m) {
-          aboveList[aboveCount] = cells[m];
-          otherList[otherCount] = cells[m];
-          aboveCount += toAbove && cells[m] > 0.0f ? 1 : 0;
-          otherCount += toOther && !(cells[m] > 0.0f || cells[m] == 0.0f) ? 1 : 0;
         }
         // (In locals: as a call of its own, the lambda would keep the sums in memory.)
         double aboveSum = above;
@@ -341,8 +334,11 @@ struct Kernels {
           addListed(n, n + kBlock, aboveList, otherList, !aboveDone, !otherDone);
           failures += (aboveDone ? 0 : 1) + (otherDone ? 0 : 1);
           if (failures >= kFailuresBeforeLists) {
-            addListed(n + kBlock, count, scratch, scratch + (count - n - kBlock) + W, true, true);
-            n = count;
+            // The cells left over after the last whole vector are added plainly below.
+            const int listedEnd = n + kBlock + (count - n - kBlock) / W * W;
+            addListed(n + kBlock, listedEnd, scratch, scratch + (listedEnd - n - kBlock) + W,
+                      true, true);
+            n = listedEnd;
             break;
           }
         }
