@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "BenchReport.h"
-#include "flow/FlowSolver.h"
-#include "flow/InkRenderer.h"
-#include "shell/SimdPath.h"
-#include "shell/Video.h"
+#include "game/flow/FlowSolver.h"
+#include "draw/InkRenderer.h"
+#include "game/base/SimdPath.h"
+#include "app/Video.h"
 #include "support/ReferenceFlow.h"
 #include "support/StirredFlow.h"
 

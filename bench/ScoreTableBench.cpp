@@ -23,10 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "highscores/LocalScoreTable.h"
-#include "highscores/ScoreFile.h"
-#include "render/BitmapText.h"
-#include "shell/Video.h"
+#include "game/scores/LocalScoreTable.h"
+#include "game/scores/ScoreFile.h"
+#include "draw/BitmapText.h"
+#include "app/Video.h"
 
 namespace inkfly {
 namespace {

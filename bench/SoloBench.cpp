@@ -23,11 +23,11 @@
 #include <vector>
 
 #include "BenchReport.h"
-#include "balls/MetalBall.h"
-#include "render/Texture.h"
-#include "shell/SimdPath.h"
-#include "solo/HeadlessPlayback.h"
-#include "solo/SoloMode.h"
+#include "game/balls/MetalBall.h"
+#include "draw/Texture.h"
+#include "game/base/SimdPath.h"
+#include "game/solo/HeadlessPlayback.h"
+#include "game/solo/SoloMode.h"
 #include "support/ReferenceSpawnPick.h"
 
 namespace inkfly {

@@ -45,14 +45,14 @@
 #include <string>
 #include <vector>
 
-#include "input/SteeringLimit.h"
-#include "render/Texture.h"
-#include "replay/ReplayFile.h"
-#include "shell/TimeStep.h"
-#include "solo/GameStats.h"
-#include "solo/HeadlessPlayback.h"
-#include "solo/SoloMode.h"
-#include "solo/StateHash.h"
+#include "game/base/SteeringLimit.h"
+#include "draw/Texture.h"
+#include "game/replay/ReplayFile.h"
+#include "game/base/TimeStep.h"
+#include "game/solo/GameStats.h"
+#include "game/solo/HeadlessPlayback.h"
+#include "game/solo/SoloMode.h"
+#include "game/solo/StateHash.h"
 
 namespace inkfly {
 namespace {

@@ -32,8 +32,8 @@
 #include <cstring>
 #include <string>
 
-#include "solo/HeadlessPlayback.h"
-#include "solo/TableCheck.h"
+#include "game/solo/HeadlessPlayback.h"
+#include "game/solo/TableCheck.h"
 
 namespace {
 

@@ -30,18 +30,18 @@
 #include <string>
 #include <vector>
 
-#include "duel/DuelMode.h"
-#include "flow/InkRenderer.h"
-#include "highscores/HighScoreScreen.h"
-#include "highscores/LocalScoreTable.h"
-#include "input/Controller.h"
-#include "menu/MainMenu.h"
-#include "menu/OptionsItem.h"
-#include "render/TextFlow.h"
-#include "shell/Globals.h"
-#include "shell/Random.h"
-#include "shell/Video.h"
-#include "solo/SoloMode.h"
+#include "game/duel/DuelMode.h"
+#include "draw/InkRenderer.h"
+#include "app/scenes/HighScoreScreen.h"
+#include "game/scores/LocalScoreTable.h"
+#include "game/base/Controller.h"
+#include "app/menu/MainMenu.h"
+#include "app/menu/OptionsItem.h"
+#include "draw/TextFlow.h"
+#include "app/Globals.h"
+#include "game/base/Random.h"
+#include "app/Video.h"
+#include "game/solo/SoloMode.h"
 
 namespace inkfly {
 namespace {

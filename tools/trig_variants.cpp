@@ -42,7 +42,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/InkRenderer.h"
+#include "draw/InkRenderer.h"
 
 extern char** environ;
 

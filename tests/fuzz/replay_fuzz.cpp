@@ -14,9 +14,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "input/SteeringLimit.h"
-#include "replay/LittleEndian.h"
-#include "replay/ReplayPlayer.h"
+#include "game/base/SteeringLimit.h"
+#include "game/base/LittleEndian.h"
+#include "game/replay/ReplayPlayer.h"
 
 using namespace inkfly;
 

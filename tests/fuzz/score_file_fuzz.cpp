@@ -17,9 +17,9 @@
 #include <iterator>
 #include <string>
 
-#include "highscores/LocalScoreTable.h"
-#include "highscores/ScoreFile.h"
-#include "highscores/ScoreTable.h"
+#include "game/scores/LocalScoreTable.h"
+#include "game/scores/ScoreFile.h"
+#include "game/scores/ScoreTable.h"
 
 using namespace inkfly;
 

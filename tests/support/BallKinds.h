@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "balls/HornBall.h"
-#include "balls/MetalBall.h"
-#include "balls/RocketBall.h"
-#include "balls/Spark.h"
-#include "balls/SpinBall.h"
-#include "balls/VortexBall.h"
-#include "solo/SoloMode.h"
+#include "game/balls/HornBall.h"
+#include "game/balls/MetalBall.h"
+#include "game/balls/RocketBall.h"
+#include "game/balls/Spark.h"
+#include "game/balls/SpinBall.h"
+#include "game/balls/VortexBall.h"
+#include "game/solo/SoloMode.h"
 
 namespace inkfly::test {
 

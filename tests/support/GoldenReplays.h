@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "solo/HeadlessPlayback.h"
+#include "game/solo/HeadlessPlayback.h"
 
 namespace inkfly::test {
 

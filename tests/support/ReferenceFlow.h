@@ -2,7 +2,7 @@
 
 // The flow step written the plainest way, straight from the rules, as the oracle for
 // the game's FlowSolver and the baseline of its benchmark. It shares no code with
-// src/flow: its own arrays, its own cell mapping, every kernel a literal transcription
+// src/game/flow: its own arrays, its own cell mapping, every kernel a literal transcription
 // with an at(i, j) accessor. It is slow on purpose; the game's solver may be fast in
 // any way that keeps every bit of its results equal to these.
 

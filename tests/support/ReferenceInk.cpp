@@ -2,8 +2,8 @@
 
 #include <GL/gl.h>
 
-#include "flow/InkRenderer.h"
-#include "flow/ScalarGrid.h"
+#include "draw/InkRenderer.h"
+#include "game/flow/ScalarGrid.h"
 
 namespace inkfly::test {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "shell/Random.h"
-#include "solo/SoloMode.h"
+#include "game/base/Random.h"
+#include "game/solo/SoloMode.h"
 
 namespace inkfly::test {
 

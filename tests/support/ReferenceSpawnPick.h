@@ -4,7 +4,7 @@
 // for the shipped SoloMode::pickSpawnPoint(): any faster version must pick the same
 // point and make the same draws, for every state.
 
-#include "shell/Vector2.h"
+#include "game/base/Vector2.h"
 
 namespace inkfly {
 class SoloMode;

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "input/Controller.h"
+#include "game/base/Controller.h"
 
 namespace inkfly::test {
 

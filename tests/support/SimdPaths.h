@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/SimdPath.h"
+#include "game/base/SimdPath.h"
 
 namespace inkfly {
 

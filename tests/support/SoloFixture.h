@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "render/Texture.h"
-#include "solo/SoloMode.h"
+#include "draw/Texture.h"
+#include "game/solo/SoloMode.h"
 #include "support/SteeringScript.h"
 
 namespace inkfly::test {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <utility>
 
-#include "input/Controller.h"
+#include "game/base/Controller.h"
 
 namespace inkfly::test {
 

@@ -1,0 +1,11 @@
+#include "app/Globals.h"
+
+namespace inkfly {
+
+int screenWidth = 1024;
+int screenHeight = 768;
+bool quitRequested = false;
+bool shutdownRequested = false;
+TextFlow* textFlow = nullptr;
+
+}  // namespace inkfly

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+#include "game/base/Controller.h"
+
+namespace inkfly {
+
+// The controllers the game-start actions hand to their scenes.
+
+// One player steers with everything at once: the letter keys, the arrow keys, the
+// joystick and the mouse, in that order.
+std::unique_ptr<Controller> makeOnePlayerController();
+
+// Two players split the inputs: red (player 1) has the letter keys and the joystick,
+// blue (player 2) the arrow keys and the mouse.
+struct TwoPlayerControllers {
+  std::unique_ptr<Controller> red;
+  std::unique_ptr<Controller> blue;
+};
+TwoPlayerControllers makeTwoPlayerControllers();
+
+}  // namespace inkfly

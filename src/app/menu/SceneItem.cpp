@@ -1,0 +1,18 @@
+#include "app/menu/SceneItem.h"
+
+#include "app/menu/Menu.h"
+#include "draw/TextFlow.h"
+#include "app/FrameLoop.h"
+#include "app/Scene.h"
+
+namespace inkfly {
+
+void SceneItem::activate(Menu& menu) {
+  std::unique_ptr<Scene> scene = createScene();
+  if (!scene) return;
+  runScene(*scene);
+  scene.reset();
+  menu.textFlow->clear();
+}
+
+}  // namespace inkfly

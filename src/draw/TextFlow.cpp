@@ -1,0 +1,175 @@
+#include "draw/TextFlow.h"
+
+#include <GL/gl.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "draw/InkRenderer.h"
+#include "draw/BitmapText.h"
+#include "game/base/FramePart.h"
+
+namespace inkfly {
+
+namespace {
+
+// The flow covers the whole 300 x 225 world, one cell per unit.
+constexpr int kWidth = 300;
+constexpr int kHeight = 225;
+constexpr float kViscosity = 0.0001f;
+constexpr float kInkDiffusion = 0.0f;
+constexpr int kPointSize = 48;
+
+// The float nearest 0.6^(1/30): over 30 frames the ink keeps 60% of itself.
+constexpr float kFadePerFrame = 0.98311663f;
+
+// The band the line is stretched over: x from 20 up to (not including) 280, the
+// width of the play area inside the border.
+constexpr int kBandLeft = 20;
+constexpr int kBandWidth = 260;
+
+[[noreturn]] void failStartUp(const char* what) {
+  std::cout << what << SDL_GetError() << std::endl;
+  SDL_Quit();
+  std::exit(1);
+}
+
+// The pixel at (px, py) as an integer of the surface's depth. Rows are `pitch` bytes
+// apart; the shaded renderer gives 8-bit palette indices, 0 the background.
+Uint32 pixelValue(const SDL_Surface& surface, int px, int py) {
+  const int bytes = surface.format->BytesPerPixel;
+  const Uint8* p = static_cast<const Uint8*>(surface.pixels) + py * surface.pitch + px * bytes;
+  switch (bytes) {
+    case 1:
+      return *p;
+    case 2: {
+      Uint16 value;
+      std::memcpy(&value, p, sizeof value);
+      return value;
+    }
+    case 3:
+      return SDL_BYTEORDER == SDL_LIL_ENDIAN ? p[0] | p[1] << 8 | p[2] << 16
+                                             : p[0] << 16 | p[1] << 8 | p[2];
+    default: {
+      Uint32 value;
+      std::memcpy(&value, p, sizeof value);
+      return value;
+    }
+  }
+}
+
+}  // namespace
+
+TextFlow::TextFlow() : solver(kWidth, kHeight, 0, 0, kWidth, kHeight, kInkDiffusion, kViscosity) {
+  if (!TTF_WasInit() && TTF_Init() == -1) failStartUp("Couldn't initialize font library: ");
+  font.reset(TTF_OpenFont("media/tellorim.ttf", kPointSize));
+  if (!font) failStartUp("Couldn't open font: ");
+}
+
+void TextFlow::fade() {
+  ScalarGrid& ink = solver.ink;
+  // Cell by cell, so that the total follows each cell's own rounding.
+  for (int i = 0; i < ink.nx; ++i) {
+    float* column = ink.value[i];
+    for (int j = 0; j < ink.ny; ++j) {
+      const float faded = column[j] * kFadePerFrame;
+      ink.total += faded - column[j];
+      column[j] = faded;
+    }
+  }
+}
+
+void TextFlow::stamp(const SDL_Surface& surface) {
+  findLitPoints(surface);
+  captionReady_ = false;  // the points are this surface's now, not the caption's
+  stampLitPoints();
+}
+
+void TextFlow::findLitPoints(const SDL_Surface& surface) {
+  litPoints_.clear();  // keeps its capacity
+  const int w = surface.w;
+  const int h = surface.h;
+  for (int y = 0; y < kHeight; ++y) {
+    // Row 0 maps to pixel row h, just below the image: it is never stamped.
+    const int py = (h * (kHeight - y)) / kHeight;
+    if (py < 0 || py >= h) continue;
+    for (int x = 0; x < kWidth; ++x) {
+      // Truncated toward zero: when w is below 260 a few columns left of 20 also
+      // sample pixel column 0. Columns from 280 on map to w or beyond.
+      const int px = ((x - kBandLeft) * w) / kBandWidth;
+      if (px < 0 || px >= w) continue;
+      if (pixelValue(surface, px, py) == 0) continue;
+      // The centre of the unit square at (x, y): the grid's float mapping of the
+      // integer point itself lands one cell short for a few columns and rows (49,
+      // 63, ... and 61, 117, ...), which would leave dark lines through the letters.
+      litPoints_.push_back({x + 0.5f, y + 0.5f});
+    }
+  }
+}
+
+void TextFlow::stampLitPoints() {
+  // Point by point in the order found, rows upwards: the running total adds up the
+  // same floats in the same order every time.
+  for (const LitPoint& p : litPoints_) {
+    solver.ink.addAt(p.x, p.y, inkAmount);
+    solver.addForce(p.x, p.y, forceX, forceY);
+  }
+}
+
+bool TextFlow::rasteriseCaption() {
+  const SDL_Color white{255, 255, 255, 0};
+  const SDL_Color black{0, 0, 0, 0};
+  SDL_Surface* surface = TTF_RenderText_Shaded(font.get(), line.c_str(), white, black);
+  if (surface == nullptr) {
+    static bool reported = false;  // once in the whole run
+    if (!reported) {
+      std::cout << "Couldn't render text: " << SDL_GetError() << std::endl;
+      reported = true;
+    }
+    return false;
+  }
+  SDL_LockSurface(surface);
+  findLitPoints(*surface);
+  SDL_UnlockSurface(surface);
+  SDL_FreeSurface(surface);
+  captionLine_ = line;
+  captionReady_ = true;
+  return true;
+}
+
+void TextFlow::advance() {
+  const FramePartScope caption(FramePart::kCaption);
+  fade();
+
+  renderFailed = false;
+  // The same line in the same font always rasterises to the same pixels, so a line is
+  // rasterised when it changes, not every frame (the menus write it every frame). A
+  // line that fails is tried again on the next frame.
+  if (!captionReady_ || line != captionLine_) {
+    captionReady_ = false;
+    if (!rasteriseCaption()) {
+      renderFailed = true;
+      return;
+    }
+  }
+  stampLitPoints();
+
+  const FramePartScope flow(FramePart::kFlow);
+  solver.stepVelocity();
+  solver.stepInk();
+}
+
+void TextFlow::draw() {
+  if (renderFailed) {
+    glColor3f(1, 1, 1);
+    glRasterPos2f(100, 112);
+    drawBitmapText(line);
+    return;
+  }
+  drawInk(solver.ink, kWidth, kHeight);
+}
+
+void TextFlow::clear() { solver.clear(); }
+
+}  // namespace inkfly

@@ -1,0 +1,55 @@
+#include "game/balls/HornBall.h"
+
+#include <cmath>
+
+#include "game/duel/Firefly.h"
+#include "game/flow/FlowSolver.h"
+#include "draw/Texture.h"
+#include "game/base/TimeStep.h"
+#include "game/solo/SoloMode.h"
+
+namespace inkfly {
+
+namespace {
+constexpr float kSlopeProbe = 10.0f;
+constexpr float kAhead = 5.0f;     // its ink lands this far toward the firefly
+constexpr float kInkRate = -0.6f;  // -0.02 per tick
+constexpr float kPush = 30.0f;
+constexpr float kSlide = 5000.0f;  // a half-difference of 0.05 moves it about 8.3 units
+constexpr double kQuarterTurn = 1.5707963267948966;  // the sprite's horn is at its top
+}  // namespace
+
+HornBall::HornBall(float x, float y) : Ball(x, y) {
+  texture = TextureCache::get("media/hornball.png");
+}
+
+void HornBall::draw(SoloMode& scene) {
+  if (!isActive()) return;
+  // The direction to the firefly through its unit vector, so that a ball exactly on
+  // the firefly, whose unit vector is (0, 0), faces +x as atan2(0, 0) = 0 says,
+  // like a rocket there, instead of turning by an angle that is not a number.
+  const Vector2 n = unitVector(scene.firefly->x - x, scene.firefly->y - y);
+  drawSpriteTurned(static_cast<float>(std::atan2(n.y, n.x) - kQuarterTurn));
+}
+
+void HornBall::update(SoloMode& scene) {
+  if (!startUpdate()) return;
+  FlowSolver& flow = *scene.flow;
+  const ScalarGrid& ink = flow.ink;
+  // All four samples before anything is emitted.
+  const float gx = (ink.valueAt(x + kSlopeProbe, y) - ink.valueAt(x - kSlopeProbe, y)) * 0.5f;
+  const float gy = (ink.valueAt(x, y + kSlopeProbe) - ink.valueAt(x, y - kSlopeProbe)) * 0.5f;
+  // Exactly on the firefly the direction is (0, 0): the ink falls on the ball's own
+  // cell and the push is zero.
+  const Vector2 n = unitVector(scene.firefly->x - x, scene.firefly->y - y);
+  flow.ink.addAt(x + kAhead * n.x, y + kAhead * n.y, kInkRate);
+  flow.addForce(x, y, kPush * n.x, kPush * n.y);
+  // Not limited: a steep slope can throw it out of the play area until the clamp of
+  // its next active update.
+  x -= gx * kSlide * kTimeStep;
+  y -= gy * kSlide * kTimeStep;
+}
+
+int HornBall::points() const { return 20; }
+
+}  // namespace inkfly

@@ -1,0 +1,8 @@
+#include "game/base/FramePart.h"
+
+namespace inkfly {
+
+FramePartHook framePartHook = nullptr;
+FramePart currentFramePart = FramePart::kLogic;
+
+}  // namespace inkfly

@@ -1,0 +1,120 @@
+#include "game/scores/LocalScoreTable.h"
+
+#include <iterator>
+
+#include "game/scores/ScoreFile.h"
+#include "game/replay/ReplayFile.h"
+#include "game/base/RegularFile.h"
+
+namespace inkfly {
+
+namespace {
+const char* const kScoreFileName = "scores/scores.dat";
+const char* const kLockFileName = "scores/scores.lock";
+}  // namespace
+
+std::string LocalScoreTable::title() { return "Local High Scores"; }
+
+ScoreSet LocalScoreTable::entries() {
+  ensureLoaded();
+  return table;
+}
+
+void LocalScoreTable::draw(int highlight) {
+  ensureLoaded();
+  drawRows(table, highlight);
+}
+
+ScoreEntry LocalScoreTable::entryToBeat() {
+  ensureLoaded();
+  if (table.size() >= kCapacity) return *table.rbegin();
+  return ScoreEntry{-1, "nobody", 0, 0};
+}
+
+void LocalScoreTable::insert(const ScoreEntry& entry) { offer(entry); }
+
+bool LocalScoreTable::isSaved(const ScoreEntry& entry) { return !(unsaved && *unsaved == entry); }
+
+std::size_t LocalScoreTable::size() {
+  ensureLoaded();
+  return table.size();
+}
+
+std::optional<ScoreEntry> LocalScoreTable::entryAt(std::size_t index) {
+  ensureLoaded();
+  if (index >= table.size()) return std::nullopt;
+  return *std::next(table.begin(), static_cast<std::ptrdiff_t>(index));
+}
+
+LocalScoreTable::Offer LocalScoreTable::offer(const ScoreEntry& entry,
+                                              const std::function<bool()>& beforeSave) {
+  const ScoreFileLock lock(kLockFileName);
+  // Read again under the lock: another game may have saved since this one loaded. The
+  // table is read even when the lock could not be taken, to tell whether the entry
+  // ranks at all (a result that does not rank needs no save, and no message).
+  const std::string unreadable = load();
+  std::optional<ScoreEntry> pushedOut;
+  if (table.size() >= kCapacity) {
+    auto worst = std::prev(table.end());
+    if (worst->score >= entry.score) return Offer::kNotRanked;
+    pushedOut = *worst;
+  }
+  if (!unreadable.empty()) return keepUnsaved(entry, unreadable);
+  if (!lock.held()) return keepUnsaved(entry, lock.error());
+  if (pushedOut) table.erase(*pushedOut);
+  // An entry alike in score, time and name already holds the place: the table keeps one.
+  if (!table.insert(entry).second) {
+    if (pushedOut) table.insert(*pushedOut);
+    return Offer::kNotRanked;
+  }
+  const auto restore = [&] {
+    table.erase(entry);
+    if (pushedOut) table.insert(*pushedOut);
+  };
+  if (beforeSave && !beforeSave()) {
+    restore();
+    return keepUnsaved(entry, {});  // beforeSave has said why
+  }
+  const SaveOutcome saved = writeScoreFile(kScoreFileName, encodeScoreFile(table), beforeRename);
+  if (!saved) {
+    restore();
+    return keepUnsaved(entry, saved.error);
+  }
+  // The worst entry's recording goes with it, unless an entry that stays (or the new
+  // one) has the same seed and so the same file: a damaged table can repeat a seed, and
+  // the file would then belong to a game that is still listed.
+  if (pushedOut && !sharesSeed(*pushedOut)) removeReplayFile(pushedOut->replayPath());
+  return Offer::kSaved;
+}
+
+// The entry is listed in this object only, marked as not saved; the table as it is on
+// disk is listed around it, the entry it would have pushed out included.
+LocalScoreTable::Offer LocalScoreTable::keepUnsaved(const ScoreEntry& entry,
+                                                    const std::string& reason) {
+  if (!reason.empty()) reportFileFailure("save", kScoreFileName, reason);
+  table.insert(entry);
+  unsaved = entry;
+  return Offer::kNotSaved;
+}
+
+bool LocalScoreTable::sharesSeed(const ScoreEntry& leaving) const {
+  for (const ScoreEntry& staying : table) {
+    if (staying.seed == leaving.seed) return true;
+  }
+  return false;
+}
+
+std::string LocalScoreTable::load() {
+  loaded = true;
+  const ScoreFileRead read = readScoreFile(kScoreFileName);
+  table = parseScoreFile(read.bytes.data(), read.bytes.size());
+  return read.problem;
+}
+
+void LocalScoreTable::ensureLoaded() {
+  if (loaded) return;
+  const std::string problem = load();
+  if (!problem.empty()) reportFileFailure("read", kScoreFileName, problem);
+}
+
+}  // namespace inkfly

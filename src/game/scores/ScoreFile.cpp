@@ -1,0 +1,264 @@
+#include "game/scores/ScoreFile.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <thread>
+
+#include "game/base/LittleEndian.h"
+
+namespace inkfly {
+
+namespace {
+
+// Walks a score file's bytes by the reading rules of parseScoreFile.
+class ByteReader {
+ public:
+  ByteReader(const std::uint8_t* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
+
+  bool exhausted() const { return position_ == size_; }
+
+  // The next 4-byte value; 0 when it is not wholly in the data (a cut value's bytes
+  // are used up, so everything after it counts as 0 too).
+  std::uint32_t next32() {
+    if (size_ - position_ < 4) {
+      position_ = size_;
+      return 0;
+    }
+    std::uint32_t value = decodeUint32(bytes_ + position_);
+    position_ += 4;
+    return value;
+  }
+
+  // A name of `length` bytes, or of what remains when that is fewer; empty for a
+  // length of 0 or less. Never allocates more than the data holds.
+  std::string nextName(std::int32_t length) {
+    if (length <= 0) return {};
+    std::size_t take = std::min(static_cast<std::size_t>(length), size_ - position_);
+    if (take == 0) return {};
+    std::string name(reinterpret_cast<const char*>(bytes_ + position_), take);
+    position_ += take;
+    return name;
+  }
+
+ private:
+  const std::uint8_t* bytes_;  // not owned: the caller's buffer
+  std::size_t size_;
+  std::size_t position_ = 0;
+};
+
+void append32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  std::uint8_t bytes[4];
+  encodeUint32(value, bytes);
+  out.insert(out.end(), bytes, bytes + 4);
+}
+
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t written = ::write(fd, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+ScoreSet parseScoreFile(const std::uint8_t* bytes, std::size_t size) {
+  ScoreSet table;
+  ByteReader in(bytes, size);
+  std::int32_t count = static_cast<std::int32_t>(in.next32());
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (in.exhausted()) {
+      // This and every later record lie wholly beyond the end: each would be
+      // {0, "", 0, 0}, and the table holds that entry once however many there are.
+      table.insert(ScoreEntry{});
+      break;
+    }
+    ScoreEntry entry;
+    entry.score = static_cast<std::int32_t>(in.next32());
+    entry.name = in.nextName(static_cast<std::int32_t>(in.next32()));
+    entry.time = static_cast<std::int32_t>(in.next32());
+    entry.seed = in.next32();
+    // The game writes its tables best first, so a record usually goes at the end: the
+    // hint makes that insertion take constant time (anywhere else it costs the usual
+    // search, and the set is the same either way).
+    table.insert(table.end(), std::move(entry));
+  }
+  return table;
+}
+
+std::vector<std::uint8_t> encodeScoreFile(const ScoreSet& entries) {
+  std::vector<std::uint8_t> out;
+  append32(out, static_cast<std::uint32_t>(entries.size()));
+  for (const ScoreEntry& entry : entries) {
+    append32(out, static_cast<std::uint32_t>(entry.score));
+    append32(out, static_cast<std::uint32_t>(entry.name.size()));
+    out.insert(out.end(), entry.name.begin(), entry.name.end());
+    append32(out, static_cast<std::uint32_t>(entry.time));
+    append32(out, entry.seed);
+  }
+  return out;
+}
+
+ScoreFileRead readScoreFile(const std::string& path) {
+  ScoreFileRead read;
+  RegularFile file = RegularFile::openForReading(path);
+  if (!file.isOpen()) {
+    if (!file.missing()) read.problem = file.error();
+    return read;
+  }
+  // Read in chunks rather than by the size the file claims: the file may grow or shrink
+  // while it is read.
+  constexpr std::size_t kChunk = std::size_t{64} << 10;
+  while (read.bytes.size() < kMaxScoreFileBytes) {
+    const std::size_t start = read.bytes.size();
+    const std::size_t want = std::min(kChunk, kMaxScoreFileBytes - start);
+    read.bytes.resize(start + want);
+    const ssize_t got = ::read(file.fd(), read.bytes.data() + start, want);
+    if (got < 0 && errno == EINTR) {
+      read.bytes.resize(start);
+      continue;
+    }
+    read.bytes.resize(start + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    if (got < 0) {
+      read.problem = std::strerror(errno);
+      return read;
+    }
+    if (got == 0) break;
+  }
+  return read;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Links followed before a chain is taken for a loop (the kernel's own limit).
+constexpr int kMaxLinkHops = 40;
+
+// The file that a save of `path` replaces: `path` itself or, when it is a symbolic
+// link, the file at the end of its chain of links, so that the link stays a link and
+// the table it leads to is replaced in its own directory. A dangling link leads to the
+// file it names, which the save then creates. Null for a loop of links.
+std::optional<fs::path> followLinks(const fs::path& path) {
+  fs::path at = path;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(at, error))) return at;
+    const fs::path target = fs::read_symlink(at, error);
+    if (error) return at;
+    at = target.is_absolute() ? target : at.parent_path() / target;
+  }
+  return std::nullopt;
+}
+
+// Removes the temporary files that saves of games no longer running left beside
+// `target` (a game killed between writing one and renaming it over the table). The
+// process id in a name tells whose it is: the files of running games, and names that
+// are not the game's, are left alone. A process id taken over since by another program
+// keeps its file until that program ends; nothing worse.
+void removeStaleTemporaries(const fs::path& target) {
+  const std::string prefix = target.filename().string() + ".tmp-";
+  const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::error_code error;
+  fs::directory_iterator entry(directory, error);
+  for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      continue;
+    }
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    if (pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // running, or not ours to ask
+    struct stat status {};
+    if (::lstat(entry->path().c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+      ::unlink(entry->path().c_str());
+    }
+  }
+}
+
+SaveOutcome failure(int errorNumber) { return SaveOutcome{std::strerror(errorNumber)}; }
+
+}  // namespace
+
+SaveOutcome writeScoreFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                           const std::function<void()>& beforeRename) {
+  const std::optional<fs::path> target = followLinks(path);
+  if (!target) return failure(ELOOP);
+  removeStaleTemporaries(*target);
+  // The temporary file lies in the target's directory, so the rename cannot cross file
+  // systems and replaces the old table in one step. The process id keeps two games
+  // saving at once from writing into the same temporary file. It is never a link or a
+  // FIFO: O_NOFOLLOW refuses a link, and the check below anything else.
+  const std::string temporary = target->string() + ".tmp-" + std::to_string(::getpid());
+  const int fd = ::open(temporary.c_str(),
+                        O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return failure(errno);  // no such directory, or not writable: nothing written
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    return SaveOutcome{temporary + " is not a regular file"};
+  }
+  // A table shared through its permissions (group-writable, say) stays shared.
+  struct stat old {};
+  if (::stat(target->c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    ::fchmod(fd, old.st_mode & 07777);
+  }
+  int written = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0 ? 0 : errno;
+  if (::close(fd) != 0 && written == 0) written = errno;
+  if (written != 0) {
+    ::unlink(temporary.c_str());
+    return failure(written);
+  }
+  if (beforeRename) beforeRename();
+  if (std::rename(temporary.c_str(), target->c_str()) != 0) {
+    const int renameError = errno;
+    ::unlink(temporary.c_str());
+    return failure(renameError);
+  }
+  // A directory that cannot be synced is not reported: the new file is in place either
+  // way.
+  syncParentDirectory(target->string());
+  return {};
+}
+
+ScoreFileLock::ScoreFileLock(const std::string& lockPath) {
+  file_ = RegularFile::openForWriting(lockPath);
+  // In a directory that cannot be written, a lock file left there earlier still locks;
+  // the save itself will then fail and say why.
+  if (!file_.isOpen() && !file_.missing()) {
+    RegularFile existing = RegularFile::openForReading(lockPath);
+    // A lock file that is not there keeps the first reason (no permission, say).
+    if (!existing.missing()) file_ = std::move(existing);
+  }
+  if (!file_.isOpen()) {
+    error_ = "cannot lock " + lockPath + " (" + file_.error() + ")";
+    return;
+  }
+  constexpr int kRetryMs = 5;
+  for (int waited = 0; waited <= kScoreLockWaitMs; waited += kRetryMs) {
+    if (file_.tryLockExclusive()) {
+      held_ = true;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
+  }
+  error_ = lockPath + " stays locked by another game";
+}
+
+}  // namespace inkfly

@@ -1,0 +1,99 @@
+#pragma once
+
+// The score table's file, "scores/scores.dat". All integers 32-bit little-endian,
+// no header, no gaps, no checksum:
+//   record count (signed), then per record:
+//   score (signed), L = byte length of name (signed), L bytes of name without a
+//   terminator, time (signed seconds since 1970), seed.
+// The records may come in any order; the table orders them itself.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/scores/ScoreEntry.h"
+#include "game/base/RegularFile.h"
+
+namespace inkfly {
+
+// How much of a score file is read. Ten entries take a few hundred bytes; even ten
+// names as long as an environment variable can be (128 KiB each on Linux) take 1.25
+// MiB. A file that is larger (damaged, or not a score file) is read up to this bound
+// and parsed as if it ended there, so its size never sets what is allocated.
+constexpr std::size_t kMaxScoreFileBytes = std::size_t{4} << 20;
+
+// Reads the entries out of a score file's bytes. The file may be damaged, cut short
+// or hostile; nothing outside `bytes` is read and nothing is allocated beyond what
+// `bytes` holds. The rules, for a file that does not hold what its fields claim:
+// - A count of 0 or less: no entries.
+// - A 4-byte value not wholly inside the file counts as 0; so a missing name length
+//   gives an empty name, and a record lying wholly beyond the end becomes
+//   {0, "", 0, 0}. All such records are one entry by the table's uniqueness, so the
+//   reading stops at the end of the data (a count of 2^31 - 1 costs nothing) after
+//   adding that entry once.
+// - A negative name length gives an empty name; `time` follows right after the length.
+// - A name length beyond the end of the file: the name takes the bytes that remain,
+//   and the values after it count as 0.
+ScoreSet parseScoreFile(const std::uint8_t* bytes, std::size_t size);
+
+// The bytes of a score file holding `entries`, best first.
+std::vector<std::uint8_t> encodeScoreFile(const ScoreSet& entries);
+
+// What reading a score file found.
+struct ScoreFileRead {
+  std::vector<std::uint8_t>
+      bytes;  // the first kMaxScoreFileBytes of the file (all of it when smaller)
+  // Why a file that is there could not be read ("not a regular file", "Permission
+  // denied"); empty when it was read or when there is none. A table that could not be
+  // read is never saved over: that would throw its entries away.
+  std::string problem;
+};
+
+// Reads the file at `path`. Only a regular file is read: it is opened without blocking
+// and checked, so a FIFO (whose open would wait for a writer forever), a device or a
+// directory under the name is refused.
+ScoreFileRead readScoreFile(const std::string& path);
+
+// Whether a save succeeded, and if not, why.
+struct SaveOutcome {
+  std::string error;  // empty on success
+  explicit operator bool() const { return error.empty(); }
+};
+
+// Replaces the file at `path` with `bytes` so that no moment leaves a half-written
+// table: writes a temporary file "<file>.tmp-<process id>" beside it, flushes it to
+// disk, renames it over the file and flushes the directory. If `path` is a symbolic
+// link, the file it leads to is the one replaced, in its own directory, and the link
+// stays. The file's permission bits are kept. If any step fails, the old file stays as
+// it was, the temporary file is removed, and the outcome says why. Temporary files that
+// earlier saves of games no longer running left beside the file (a game killed between
+// writing one and renaming it) are removed first. `beforeRename`, when given, runs
+// between the written temporary file and the rename: tests use it to stand for the game
+// dying at that moment.
+SaveOutcome writeScoreFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                           const std::function<void()>& beforeRename = {});
+
+// The lock that the games sharing a "scores" directory take around reading, changing and
+// saving their table, so that two games finishing at once never lose each other's
+// results: an exclusive flock on a lock file of its own (created empty when missing,
+// never removed), held for as long as the object lives.
+class ScoreFileLock {
+ public:
+  // Waits for the lock at most kScoreLockWaitMs: a save takes milliseconds, so a lock
+  // held longer belongs to a game that has stopped, and the table is then not saved.
+  explicit ScoreFileLock(const std::string& lockPath);
+  bool held() const { return held_; }
+  // Why the lock is not held: "scores/scores.lock: not a regular file", say.
+  const std::string& error() const { return error_; }
+
+ private:
+  RegularFile file_;
+  bool held_ = false;
+  std::string error_;
+};
+
+constexpr int kScoreLockWaitMs = 5000;
+
+}  // namespace inkfly

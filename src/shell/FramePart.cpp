@@ -1,8 +1,0 @@
-#include "shell/FramePart.h"
-
-namespace inkfly {
-
-FramePartHook framePartHook = nullptr;
-FramePart currentFramePart = FramePart::kLogic;
-
-}  // namespace inkfly

@@ -1,0 +1,94 @@
+// The options' video mode entry over given lists of modes (applying a mode needs a
+// window: see the menu's OpenGL tests).
+
+#include "app/menu/VideoModeItem.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/menu/Menu.h"
+#include "app/Globals.h"
+
+namespace inkfly {
+namespace {
+
+// A list in SDL_ListModes' form: null-terminated pointers, largest first.
+class ModeList {
+ public:
+  explicit ModeList(std::vector<SDL_Rect> modes) : modes_(std::move(modes)) {
+    for (SDL_Rect& mode : modes_) pointers_.push_back(&mode);
+    pointers_.push_back(nullptr);
+  }
+  SDL_Rect** get() { return pointers_.data(); }
+
+ private:
+  std::vector<SDL_Rect> modes_;
+  std::vector<SDL_Rect*> pointers_;
+};
+
+SDL_Rect mode(Uint16 w, Uint16 h) { return SDL_Rect{0, 0, w, h}; }
+
+class VideoModeItemTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    screenWidth = 1024;
+    screenHeight = 768;
+  }
+  Menu menu_{nullptr};  // the entry does not use its menu
+};
+
+struct Shown {
+  const char* label;
+  bool positive;
+};
+
+void expectShown(const VideoModeItem& item, const Shown& shown, const char* when) {
+  EXPECT_EQ(item.label(), shown.label) << when;
+  EXPECT_EQ(item.positiveInk(), shown.positive) << when << ": " << shown.label;
+}
+
+TEST_F(VideoModeItemTest, LeftGoesToSmallerModesAndRightToLargerWithAlternatingInk) {
+  ModeList modes({mode(1280, 1024), mode(1024, 768), mode(800, 600), mode(640, 480)});
+  VideoModeItem item(modes.get());
+  expectShown(item, {"1024x768", true}, "at first: the current mode, in positive ink");
+  item.left(menu_);
+  expectShown(item, {"800x600", false}, "Left");
+  item.left(menu_);
+  expectShown(item, {"640x480", true}, "Left twice");
+  item.left(menu_);
+  expectShown(item, {"640x480", true}, "Left at the smallest");
+  for (int n = 0; n < 3; ++n) item.right(menu_);
+  expectShown(item, {"1280x1024", false}, "Right to the largest");
+  item.right(menu_);
+  expectShown(item, {"1280x1024", false}, "Right at the largest");
+}
+
+TEST_F(VideoModeItemTest, CurrentModeMissingFromTheListStartsAtTheLargest) {
+  screenWidth = 800;
+  screenHeight = 600;
+  ModeList modes({mode(1024, 768), mode(800, 480), mode(640, 600)});
+  VideoModeItem item(modes.get());
+  expectShown(item, {"1024x768", true}, "at first");
+  item.left(menu_);
+  expectShown(item, {"800x480", false}, "Left");
+}
+
+TEST_F(VideoModeItemTest, WithoutAListOfSizesTheCurrentSizeIsTheOneEntry) {
+  screenWidth = 1152;
+  screenHeight = 864;
+  ModeList empty({});
+  // SDL's "no mode", "any size", and an empty list.
+  for (SDL_Rect** listed :
+       {static_cast<SDL_Rect**>(nullptr), reinterpret_cast<SDL_Rect**>(-1), empty.get()}) {
+    VideoModeItem item(listed);
+    expectShown(item, {"1152x864", true}, "at first");
+    item.left(menu_);
+    item.right(menu_);
+    item.right(menu_);
+    expectShown(item, {"1152x864", true}, "after Left and Right");
+  }
+}
+
+}  // namespace
+}  // namespace inkfly
