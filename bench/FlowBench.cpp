@@ -1,17 +1,14 @@
 // Times one flow step (stepVelocity + stepInk) of the plain reference and of the game's
 // solver on every instruction-set path this processor has, for the game's flow and for
-// the menus' text flow (viscosity 0.0001), on the same stirred 300 x 225 scenario, and
-// one drawInk frame; then prints each step as a ratio to the reference step of the
-// same kind measured in the same run (absolute times drift on a shared machine; ratios
-// much less).
+// the menus' text flow (viscosity 0.0001), on the same stirred 300 x 225 scenario; then
+// prints each step as a ratio to the reference step of the same kind measured in the
+// same run (absolute times drift on a shared machine; ratios much less). It links the
+// game layer alone; the time of drawing the ink is inkfly_frame_bench's.
 //
 //   cmake --preset ci && cmake --build --preset ci -j2 --target inkfly_flow_bench
 //   build/ci/bench/inkfly_flow_bench
-// (run it under LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1024x768x24" for the
-// drawInk figure, which needs an OpenGL window). See BenchReport.h for the defaults.
+// See BenchReport.h for the defaults.
 
-#include <GL/gl.h>
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,10 +17,8 @@
 #include <vector>
 
 #include "BenchReport.h"
-#include "game/flow/FlowSolver.h"
-#include "draw/InkRenderer.h"
 #include "game/base/SimdPath.h"
-#include "app/Video.h"
+#include "game/flow/FlowSolver.h"
 #include "support/ReferenceFlow.h"
 #include "support/StirredFlow.h"
 
@@ -72,17 +67,6 @@ void ShippedStep(benchmark::State& state, float viscosity, SimdPath path) {
   benchmark::DoNotOptimize(flow.ink.value.data());
 }
 
-void DrawInkFrame(benchmark::State& state) {
-  FlowSolver flow(300, 225, 0, 0, 300, 225, 0, 0);
-  runScenario(
-      flow, [&](float x, float y, float amount) { flow.ink.addAt(x, y, amount); }, 0, kWarmUpSteps);
-  for (auto _ : state) {
-    glClear(GL_COLOR_BUFFER_BIT);
-    drawInk(flow.ink, 300, 225);
-    glFinish();  // count the rasterising too, not only the calls that queue it
-  }
-}
-
 }  // namespace
 }  // namespace inkfly
 
@@ -104,22 +88,9 @@ int main(int argc, char** argv) {
                                        path));
   }
 
-  const bool haveDisplay = std::getenv("DISPLAY") != nullptr;
-  if (haveDisplay) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-      std::printf("SDL_Init failed (%s): drawInk not timed\n", SDL_GetError());
-    } else {
-      setVideoMode();
-      timed(benchmark::RegisterBenchmark("DrawInkFrame", DrawInkFrame));
-    }
-  } else {
-    std::printf("DISPLAY is not set: drawInk needs an OpenGL window and is not timed\n");
-  }
-
   bench::RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  if (haveDisplay) SDL_Quit();
 
   std::printf("\nThis processor runs the paths:");
   for (SimdPath path : runnableSimdPaths()) std::printf(" %s", simdPathName(path));
@@ -128,7 +99,6 @@ int main(int argc, char** argv) {
   for (SimdPath path : runnableSimdPaths()) {
     bench::printRatio(reporter, std::string("Step/") + simdPathName(path), "ReferenceStep");
   }
-  bench::printRatio(reporter, "DrawInkFrame", "ReferenceStep");
   bench::printRatioHeading("ReferenceTextStep, the plain step of the menus' text flow");
   for (SimdPath path : runnableSimdPaths()) {
     bench::printRatio(reporter, std::string("TextStep/") + simdPathName(path), "ReferenceTextStep");

@@ -45,30 +45,33 @@
 #include <string>
 #include <vector>
 
+#include "app/FrameLoop.h"
+#include "app/Globals.h"
+#include "app/Video.h"
+#include "app/menu/MainMenu.h"
+#include "app/scenes/DuelScene.h"
+#include "app/scenes/HighScoreScreen.h"
+#include "app/scenes/SoloScene.h"
+#include "draw/InkRenderer.h"
+#include "draw/TextFlow.h"
+#include "draw/Texture.h"
 #include "game/balls/HornBall.h"
 #include "game/balls/MetalBall.h"
 #include "game/balls/RocketBall.h"
 #include "game/balls/Spark.h"
 #include "game/balls/SpinBall.h"
 #include "game/balls/VortexBall.h"
+#include "game/base/FramePart.h"
+#include "game/base/Random.h"
 #include "game/duel/Blast.h"
 #include "game/duel/DuelMode.h"
 #include "game/flow/FlowSolver.h"
-#include "draw/InkRenderer.h"
-#include "app/scenes/HighScoreScreen.h"
 #include "game/scores/LocalScoreTable.h"
-#include "app/menu/MainMenu.h"
-#include "draw/TextFlow.h"
-#include "draw/Texture.h"
-#include "app/FrameLoop.h"
-#include "game/base/FramePart.h"
-#include "app/Globals.h"
-#include "game/base/Random.h"
-#include "app/Video.h"
 #include "game/solo/SoloMode.h"
 #include "support/BallKinds.h"
 #include "support/ReferenceInk.h"
 #include "support/ScriptedController.h"
+#include "support/ScriptedInput.h"
 #include "support/SteeringScript.h"
 #include "support/StirredFlow.h"
 
@@ -308,20 +311,21 @@ SceneResult mainMenu(int frames) {
 }
 
 SceneResult duel(int frames) {
-  std::unique_ptr<DuelMode> scene;
+  std::unique_ptr<DuelScene> scene;
   auto start = [&] {
-    scene = std::make_unique<DuelMode>(
-        std::make_unique<test::ScriptedController>([](int poll) {
+    scene = std::make_unique<DuelScene>(
+        test::scripted(std::make_unique<test::ScriptedController>([](int poll) {
           const float a = poll * 0.05f;
           return Steering{std::cos(a) * kFullSteer, std::sin(a) * kFullSteer};
-        }),
-        std::make_unique<test::ScriptedController>([&scene](int) {
-          const float dx = scene->redFirefly.x - scene->blueFirefly.x;
-          const float dy = scene->redFirefly.y - scene->blueFirefly.y;
+        })),
+        test::scripted(std::make_unique<test::ScriptedController>([&scene](int) {
+          const DuelMode& duel = scene->duel;
+          const float dx = duel.redFirefly.x - duel.blueFirefly.x;
+          const float dy = duel.redFirefly.y - duel.blueFirefly.y;
           const float l = std::sqrt(dx * dx + dy * dy);
           if (l == 0.0f) return Steering{};
           return Steering{dx / l * kFullSteer, dy / l * kFullSteer};
-        }));
+        })));
   };
   start();
   int duels = 1;
@@ -376,21 +380,22 @@ class CrowdedField {
 // game keeps up (hundreds of balls a minute).
 constexpr int kFreshGameEvery = 150;
 
-std::unique_ptr<SoloMode> freshCrowdedGame(std::uint32_t seed) {
-  auto scene = std::make_unique<SoloMode>(
-      std::make_unique<test::SteeringScript>([](int tick) {
+std::unique_ptr<SoloScene> freshCrowdedGame(std::uint32_t seed) {
+  auto scene = std::make_unique<SoloScene>(
+      test::scripted(std::make_unique<test::SteeringScript>([](int tick) {
         const float a = tick * 0.04f;
         return Steering{std::cos(a) * kGentleSteer, std::sin(a) * kGentleSteer};
-      }),
+      })),
       seed);
-  scene->level.reset();    // no waves: the field is kept full instead
-  scene->effects.clear();  // nor the start ring's ink
-  scene->hitTimer = 1e9f;  // the firefly is never hit
+  SoloMode& game = *scene->game;
+  game.level.reset();    // no waves: the field is kept full instead
+  game.effects.clear();  // nor the start ring's ink
+  game.hitTimer = 1e9f;  // the firefly is never hit
   return scene;
 }
 
 SceneResult onePlayer(int frames) {
-  std::unique_ptr<SoloMode> scene;
+  std::unique_ptr<SoloScene> scene;
   std::unique_ptr<CrowdedField> field;
   int active = 0, effects = 0, shown = 0, spawned = 0, games = 0;
   auto prepare = [&] {
@@ -398,11 +403,11 @@ SceneResult onePlayer(int frames) {
       if (field) spawned += field->spawned;
       field.reset();
       scene = freshCrowdedGame(4242u + games++);
-      field = std::make_unique<CrowdedField>(*scene);
+      field = std::make_unique<CrowdedField>(*scene->game);
     }
     field->topUp();
-    for (const auto& ball : scene->balls) active += ball->isActive();
-    effects += static_cast<int>(scene->effects.size());
+    for (const auto& ball : scene->game->balls) active += ball->isActive();
+    effects += static_cast<int>(scene->game->effects.size());
     ++shown;
   };
   SceneResult result = measure("one player", frames, prepare, [&] { sceneFrame(*scene); });
@@ -428,11 +433,8 @@ SceneResult replay(int frames) {
     none.note = "no replay started";
     return none;
   }
-  auto& game = static_cast<SoloMode&>(*screen.playback);
-  for (int n = 0; n < kReplaySkip; ++n) {
-    game.update();
-    game.consumeDrawRandoms();  // the draws a shown frame makes
-  }
+  SoloMode& game = *static_cast<SoloScene&>(*screen.playback).game;
+  for (int n = 0; n < kReplaySkip; ++n) game.update();
   SceneResult result = measure(
       "replay", frames, [] {}, [&] { sceneFrame(screen); },
       [&] { return screen.playback != nullptr; });

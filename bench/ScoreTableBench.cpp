@@ -23,10 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "app/Video.h"
+#include "draw/BitmapText.h"
+#include "draw/ScoreTableDrawing.h"
 #include "game/scores/LocalScoreTable.h"
 #include "game/scores/ScoreFile.h"
-#include "draw/BitmapText.h"
-#include "app/Video.h"
 
 namespace inkfly {
 namespace {
@@ -145,7 +146,7 @@ void DrawFrame(benchmark::State& state) {
   LocalScoreTable scores;
   scores.size();
   for (auto _ : state) {
-    scores.draw(-1);
+    drawListing(scores.listing(-1));
     glFinish();
   }
 }

@@ -24,7 +24,6 @@
 
 #include "BenchReport.h"
 #include "game/balls/MetalBall.h"
-#include "draw/Texture.h"
 #include "game/base/SimdPath.h"
 #include "game/solo/HeadlessPlayback.h"
 #include "game/solo/SoloMode.h"
@@ -37,7 +36,6 @@ class Still : public Controller {
  public:
   Steering velocity() override { return {}; }
   void poll() override {}
-  bool handleEvent(const SDL_Event&) override { return false; }
 };
 
 // A level whose every update is a spark wave that comes to nothing: the wave's own
@@ -68,7 +66,6 @@ void paintTrap(SoloMode& scene) {
 // A game with `balls` waiting balls spread over the field (far from each other and
 // from the trap) and a firefly that nothing hits.
 std::unique_ptr<SoloMode> crowdedGame(int balls) {
-  TextureCache::setHeadless(true);
   auto scene = std::make_unique<SoloMode>(std::make_unique<Still>(), 12345u);
   scene->effects.clear();
   scene->hitTimer = 1e9f;

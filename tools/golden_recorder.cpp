@@ -46,9 +46,8 @@
 #include <vector>
 
 #include "game/base/SteeringLimit.h"
-#include "draw/Texture.h"
-#include "game/replay/ReplayFile.h"
 #include "game/base/TimeStep.h"
+#include "game/replay/ReplayFile.h"
 #include "game/solo/GameStats.h"
 #include "game/solo/HeadlessPlayback.h"
 #include "game/solo/SoloMode.h"
@@ -120,7 +119,6 @@ class SteeringBot : public Controller {
     ++tick_;
     current_ = scene_ == nullptr ? Steering{} : steer(*scene_);
   }
-  bool handleEvent(const SDL_Event&) override { return false; }
 
  private:
   Steering steer(const SoloMode& scene) const {
@@ -383,7 +381,6 @@ struct GameReport {
 // ticks have passed.
 GameReport playLiveGame(std::uint32_t seed, const Plan& plan, const std::vector<Nudge>& nudges,
                         int trial = 0) {
-  TextureCache::setHeadless(true);
   auto bot = std::make_unique<SteeringBot>(BotStyle{}, plan, nudges);
   SteeringBot* botView = bot.get();  // not owned: the scene's recorder owns the bot
   auto scene = std::make_unique<SoloMode>(std::move(bot), seed);
@@ -400,7 +397,6 @@ GameReport playLiveGame(std::uint32_t seed, const Plan& plan, const std::vector<
   int overAt = 0;
   while (report.ticks < kMaxTicks && !(overAt > 0 && report.ticks >= overAt + kEndDelay)) {
     scene->update();
-    scene->consumeDrawRandoms();
     ++report.ticks;
     if (scene->isOver() && overAt == 0) overAt = report.ticks;
     if (trial > 0 && (scene->dead || report.ticks >= trial)) break;
@@ -489,7 +485,6 @@ struct LiveGame {
   int spoiled = 0;
 
   LiveGame(std::uint32_t seed, const Plan& p, const std::vector<Nudge>& nudges) : plan(p) {
-    TextureCache::setHeadless(true);
     auto owned = std::make_unique<SteeringBot>(BotStyle{}, plan, nudges);
     bot = owned.get();
     scene = std::make_unique<SoloMode>(std::move(owned), seed);
@@ -509,7 +504,6 @@ struct LiveGame {
     }
     const int killsBefore = kills();
     scene->update();
-    scene->consumeDrawRandoms();
     ++ticks;
     // Only the long lives the plan asks for are kept to; shorter patience just spares.
     if (patience < kLongLife || kills() == killsBefore || spoiled != 0) return;

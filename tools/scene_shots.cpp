@@ -30,17 +30,18 @@
 #include <string>
 #include <vector>
 
-#include "game/duel/DuelMode.h"
-#include "draw/InkRenderer.h"
-#include "app/scenes/HighScoreScreen.h"
-#include "game/scores/LocalScoreTable.h"
-#include "game/base/Controller.h"
+#include "app/Globals.h"
+#include "app/Video.h"
+#include "app/input/InputController.h"
 #include "app/menu/MainMenu.h"
 #include "app/menu/OptionsItem.h"
+#include "app/scenes/DuelScene.h"
+#include "app/scenes/HighScoreScreen.h"
+#include "app/scenes/SoloScene.h"
+#include "draw/InkRenderer.h"
 #include "draw/TextFlow.h"
-#include "app/Globals.h"
 #include "game/base/Random.h"
-#include "app/Video.h"
+#include "game/scores/LocalScoreTable.h"
 #include "game/solo/SoloMode.h"
 
 namespace inkfly {
@@ -51,7 +52,7 @@ namespace fs = std::filesystem;
 constexpr float kFullSteer = 53.333336f;
 
 // Steering from a function of the poll count, consuming no event.
-class ScriptController : public Controller {
+class ScriptController : public InputController {
  public:
   explicit ScriptController(std::function<Steering(int)> script) : script_(std::move(script)) {}
   Steering velocity() override { return current_; }
@@ -135,7 +136,7 @@ void shootOptions(const fs::path& dir) {
 void shootDuel(const fs::path& dir) {
   resetShared();
   DuelMode* duel = nullptr;
-  auto scene = std::make_unique<DuelMode>(
+  auto scene = std::make_unique<DuelScene>(
       std::make_unique<ScriptController>([](int poll) {
         const float a = poll * 0.05f;
         return Steering{std::cos(a) * kFullSteer, std::sin(a) * kFullSteer};
@@ -147,29 +148,30 @@ void shootDuel(const fs::path& dir) {
         if (l == 0.0f) return Steering{};
         return Steering{dx / l * kFullSteer, dy / l * kFullSteer};
       }));
-  duel = scene.get();
+  duel = &scene->duel;
   for (int frame = 1; frame <= 120; ++frame) sceneFrame(*scene);
   writePicture(dir / "duel.ppm");
 }
 
 void shootOnePlayer(const fs::path& dir) {
   resetShared();
-  auto scene = std::make_unique<SoloMode>(std::make_unique<ScriptController>([](int tick) {
-                                            const float a = tick * 0.03f;
-                                            return Steering{std::cos(a) * 20, std::sin(a) * 20};
-                                          }),
-                                          4242u);
-  scene->hitTimer = 1e9f;  // never hit, so the game stays on the field
+  auto scene = std::make_unique<SoloScene>(std::make_unique<ScriptController>([](int tick) {
+                                             const float a = tick * 0.03f;
+                                             return Steering{std::cos(a) * 20, std::sin(a) * 20};
+                                           }),
+                                           4242u);
+  SoloMode& game = *scene->game;
+  game.hitTimer = 1e9f;  // never hit, so the game stays on the field
   for (int frame = 1; frame <= 240; ++frame) {
     if (frame == 60) {
       // One ball of every kind and a pair of sparks, so every ball's drawing shows.
-      scene->spawnMetalBall(1.0f);
-      scene->spawnSpinBall(1.0f);
-      scene->spawnRocketBall(1.0f);
-      scene->spawnHornBall(1.0f);
-      scene->spawnVortexBall(1.0f);
-      const Vector2 p = scene->pickSpawnPoint();
-      scene->spawnSparkPair(p.x, p.y);
+      game.spawnMetalBall(1.0f);
+      game.spawnSpinBall(1.0f);
+      game.spawnRocketBall(1.0f);
+      game.spawnHornBall(1.0f);
+      game.spawnVortexBall(1.0f);
+      const Vector2 p = game.pickSpawnPoint();
+      game.spawnSparkPair(p.x, p.y);
     }
     sceneFrame(*scene);
   }

@@ -6,20 +6,11 @@
 
 #include <cstdlib>
 #include <iostream>
-#include <vector>
 
 #include "app/Globals.h"
+#include "draw/GraphicsContext.h"
 
 namespace inkfly {
-
-namespace {
-std::vector<VideoModeListener>& listeners() {
-  static std::vector<VideoModeListener> all;
-  return all;
-}
-}  // namespace
-
-void addVideoModeListener(VideoModeListener listener) { listeners().push_back(listener); }
 
 void setVideoMode() {
   if (SDL_SetVideoMode(screenWidth, screenHeight, 0, SDL_OPENGL | SDL_FULLSCREEN) == nullptr) {
@@ -35,7 +26,8 @@ void setVideoMode() {
   gluOrtho2D(0, 300, 0, 225);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  for (VideoModeListener listener : listeners()) listener();
+  // The texture cache and the ink's texture make their objects again.
+  contextRecreated();
 }
 
 void initialisePlatform() {

@@ -6,13 +6,13 @@
 #include <ctime>
 #include <memory>
 
+#include "app/Globals.h"
+#include "app/QuitSignals.h"
+#include "app/Video.h"
 #include "app/menu/MainMenu.h"
 #include "draw/GameSprites.h"
 #include "draw/TextFlow.h"
-#include "app/Globals.h"
-#include "app/QuitSignals.h"
 #include "game/base/Random.h"
-#include "app/Video.h"
 
 int main(int, char**) {
   // The game's own generator, never the C library's.

@@ -6,10 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/flow/ScalarGrid.h"
+#include "draw/GraphicsContext.h"
 #include "game/base/FramePart.h"
-#include "game/base/Random.h"
-#include "app/Video.h"
+#include "game/flow/ScalarGrid.h"
 
 namespace inkfly {
 
@@ -132,7 +131,7 @@ void forgetInkTexture() {
 void prepareInkTexture(int nx, int ny) {
   static bool listening = false;
   if (!listening) {
-    addVideoModeListener(&forgetInkTexture);
+    addContextListener(&forgetInkTexture);
     listening = true;
   }
   const int width = powerOfTwoAtLeast(ny), height = powerOfTwoAtLeast(nx);
@@ -231,12 +230,6 @@ void drawInkBorder() {
   glVertex2i(280, 20), glVertex2i(300, 20), glVertex2i(300, 205), glVertex2i(280, 205);  // right
   glEnd();
   glDisable(GL_BLEND);
-}
-
-void randomiseInkPhase() {
-  // 0.6103702 is the float nearest 20000/32767: the phase is uniform over
-  // [-10000, 10000].
-  inkPhase = rand() * 0.6103702f - 10000;
 }
 
 }  // namespace inkfly

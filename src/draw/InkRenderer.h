@@ -5,7 +5,8 @@ namespace inkfly {
 struct ScalarGrid;
 
 // Colour-cycling state shared by every screen that shows ink: each drawInk call,
-// from the menus or a game, advances the same phase once.
+// from the menus or a game, advances the same phase once. A one-player game sets the
+// phase as it is first shown (SoloMode::startingInkPhase).
 extern float inkPhase;
 extern float negativeInkColour[3];  // one unit of shading for negative (blue side) ink
 extern float positiveInkColour[3];  // the same for positive (red side) ink
@@ -28,8 +29,5 @@ void drawInkBorder();
 // Sets the current GL colour for one ink value: value * 20 times the colour of its
 // sign (0.05 is full strength before clamping; 0 is black).
 void inkColour(float value, float alpha);
-
-// Sets the phase uniformly in [-10000, 10000] with one draw of the game's generator.
-void randomiseInkPhase();
 
 }  // namespace inkfly

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <iostream>
 
-#include "draw/InkRenderer.h"
 #include "draw/BitmapText.h"
+#include "draw/InkRenderer.h"
 #include "game/base/FramePart.h"
 
 namespace inkfly {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app/Video.h"
+#include "draw/GraphicsContext.h"
 
 namespace inkfly {
 
@@ -80,8 +80,6 @@ SDL_Surface* convert(SDL_Surface* source) {
 
 }  // namespace
 
-bool TextureCache::headless_ = false;
-
 std::map<std::string, Texture*>& TextureCache::textures() {
   // Never destroyed, like the textures in it: they stay reachable until the process
   // ends instead of being dropped by static destruction (where leak checkers would
@@ -90,14 +88,12 @@ std::map<std::string, Texture*>& TextureCache::textures() {
   return *all;
 }
 
-void TextureCache::setHeadless(bool headless) { headless_ = headless; }
-
 Texture* TextureCache::get(const std::string& name) {
   auto found = textures().find(name);
   if (found != textures().end()) return found->second;
   static bool listening = false;
   if (!listening) {
-    addVideoModeListener(&TextureCache::reloadAll);
+    addContextListener(&TextureCache::reloadAll);
     listening = true;
   }
   Texture* texture = new Texture(name);  // lives until the process ends
@@ -106,7 +102,6 @@ Texture* TextureCache::get(const std::string& name) {
 }
 
 void TextureCache::reloadAll() {
-  if (headless_) return;
   for (auto& [name, texture] : textures()) {
     // If the context survived the mode change the old object is freed; if it was
     // recreated, the old name means nothing and is ignored.
@@ -119,7 +114,7 @@ Texture::Texture(const std::string& name) : name(name) {
   if (TextureCache::textures().count(name) != 0) {
     fail("Attempt to load already-loaded texture " + name + "\n");
   }
-  if (!TextureCache::headless_) upload();
+  upload();
 }
 
 void Texture::upload() {

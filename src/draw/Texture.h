@@ -19,7 +19,7 @@ class Texture {
   TextureBinding bind();
 
   const std::string name;  // the file name exactly as requested
-  GLuint id = 0;           // the OpenGL texture name (0 in a headless run)
+  GLuint id = 0;           // the OpenGL texture name
   bool hasAlpha = false;   // uploaded with an alpha channel (4 bytes per pixel)
 
  private:
@@ -49,19 +49,14 @@ class TextureCache {
   // ends the process with a message and status 1.
   static Texture* get(const std::string& name);
 
-  // In a headless run (unit tests, the replay runner) there is no OpenGL context:
-  // textures are then named and cached but never loaded or uploaded.
-  static void setHeadless(bool headless);
-
   // Uploads every cached texture again from its file, keeping names and pointers.
   // A video mode change may recreate the OpenGL context, which takes every texture
-  // object with it; setVideoMode() calls this after each change.
+  // object with it; the cache listens for that (draw/GraphicsContext.h).
   static void reloadAll();
 
  private:
   friend class Texture;
   static std::map<std::string, Texture*>& textures();
-  static bool headless_;
 };
 
 // One quad in the current colour: texture coordinates (0,1) at (x0,y0), (1,1) at

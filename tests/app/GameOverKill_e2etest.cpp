@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "game/scores/ScoreFile.h"
 #include "game/replay/ScratchDirectory.h"
+#include "game/scores/ScoreFile.h"
 #include "game/solo/HeadlessPlayback.h"
 #include "support/GameProcess.h"
 

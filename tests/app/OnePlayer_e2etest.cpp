@@ -8,10 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "game/scores/LocalScoreTable.h"
-#include "draw/Texture.h"
 #include "game/replay/ReplayPlayer.h"
 #include "game/replay/ScratchDirectory.h"
+#include "game/scores/LocalScoreTable.h"
 #include "game/solo/SoloMode.h"
 #include "support/GameProcess.h"
 
@@ -120,14 +119,12 @@ TEST(OnePlayer, AGameUntilTheHitEntersTheTableAndItsReplayPlaysBack) {
   EXPECT_EQ(entry.name, "tester");
   EXPECT_EQ(fs::path(entry.replayPath()).filename(), replays[0].filename());
 
-  TextureCache::setHeadless(true);
   SoloMode watched(std::make_unique<ReplayPlayer>(replays[0].string()));
   EXPECT_EQ(watched.seed, entry.seed);
   float furthestRight = watched.firefly->x;
   int scoreAtGameOver = -1;
   for (std::uint32_t tick = 0; tick < ticks + 100 && scoreAtGameOver < 0; ++tick) {
     watched.update();
-    watched.consumeDrawRandoms();
     if (!watched.dead) furthestRight = std::max(furthestRight, watched.firefly->x);
     // The score offered to the table: kills later in the same tick still raise `score`.
     if (watched.isOver()) scoreAtGameOver = watched.scoreAtGameOver;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "game/scores/ScoreFile.h"
 #include "game/replay/ScratchDirectory.h"
+#include "game/scores/ScoreFile.h"
 #include "support/GameProcess.h"
 #include "support/GoldenReplays.h"
 

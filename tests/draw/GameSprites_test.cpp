@@ -16,9 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every file the game's sources ask the texture cache for: a drawer asking for one that
-// start-up does not load would end a game half-way if its file were broken.
-TEST(GameSprites, StartUpLoadsEverySpriteTheSourcesName) {
+// Every sprite goes through the table that start-up loads: a drawer asking the texture
+// cache for a file of its own would end a game half-way if that file were broken.
+TEST(GameSprites, NoSourceAsksForASpriteOutsideTheTableStartUpLoads) {
   const std::regex sprite("TextureCache::get\\(\"(media/[^\"]+)\"\\)");
   std::set<std::string> named;
   for (const auto& entry : fs::recursive_directory_iterator(fs::path(INKFLY_SOURCE_DIR) / "src")) {
@@ -31,9 +31,9 @@ TEST(GameSprites, StartUpLoadsEverySpriteTheSourcesName) {
       named.insert((*it)[1]);
     }
   }
-  ASSERT_FALSE(named.empty());
+  EXPECT_TRUE(named.empty()) << *named.begin();
   const std::set<std::string> loaded(gameSprites().begin(), gameSprites().end());
-  EXPECT_EQ(loaded, named);
+  EXPECT_EQ(loaded.size(), 7u) << "one file per Sprite";
   for (const std::string& file : loaded) {
     EXPECT_TRUE(fs::exists(fs::path(INKFLY_SOURCE_DIR) / file)) << file;
   }

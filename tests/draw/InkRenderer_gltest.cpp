@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/FlowSolver.h"
-#include "draw/InkRenderer.h"
-#include "game/flow/ScalarGrid.h"
-#include "png/PngFile.h"
 #include "app/Globals.h"
 #include "app/Video.h"
+#include "draw/InkRenderer.h"
+#include "game/flow/FlowSolver.h"
+#include "game/flow/ScalarGrid.h"
+#include "png/PngFile.h"
 #include "support/ReferenceInk.h"
 #include "support/StirredFlow.h"
 

@@ -68,12 +68,5 @@ TEST(InkColours, FollowTheSinesAndRunFasterWhileTheyLookAlike) {
   EXPECT_GT(far, 0);
 }
 
-TEST(InkColours, RandomPhaseSpansMinusToPlusTenThousandWithOneDraw) {
-  srand(1);  // draws 16838, then 5758
-  randomiseInkPhase();
-  EXPECT_NEAR(inkPhase, 16838 * 20000.0 / 32767 - 10000, 0.01);
-  EXPECT_EQ(rand(), 5758);
-}
-
 }  // namespace
 }  // namespace inkfly

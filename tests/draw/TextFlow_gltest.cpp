@@ -10,9 +10,9 @@
 #include <sstream>
 #include <vector>
 
-#include "draw/TextFlow.h"
 #include "app/Globals.h"
 #include "app/Video.h"
+#include "draw/TextFlow.h"
 
 namespace inkfly {
 namespace {

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
-#include "draw/TestImages.h"
-#include "draw/Texture.h"
 #include "app/Globals.h"
 #include "app/Video.h"
+#include "draw/TestImages.h"
+#include "draw/Texture.h"
 #include "support/GameProcess.h"
 
 namespace inkfly {
@@ -75,7 +75,6 @@ class TextureDrawing : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    TextureCache::setHeadless(false);
     screenWidth = 1024;
     screenHeight = 768;
     setVideoMode();

@@ -1,5 +1,5 @@
-// Loading failures of the texture cache, and its headless mode. A load that fails
-// ends the process before any OpenGL call, so these need no window.
+// Loading failures of the texture cache. A load that fails ends the process before any
+// OpenGL call, so these need no window.
 
 #include "draw/Texture.h"
 
@@ -32,9 +32,7 @@ class TextureLoading : public ::testing::Test {
     // Death tests fork here (gtest's default style): no threads run in this process,
     // and the child must see the images this test wrote.
     GTEST_FLAG_SET(death_test_style, "fast");
-    TextureCache::setHeadless(false);
   }
-  void TearDown() override { TextureCache::setHeadless(true); }
   TempDir dir_;
 };
 
@@ -62,17 +60,6 @@ TEST_F(TextureLoading, MissingFileEndsTheProcessWithSdlsReason) {
   const std::string name = (dir_.path() / "nothing-here.png").string();
   EXPECT_EXIT(TextureCache::get(name), ::testing::ExitedWithCode(1),
               "^" + literally("Couldn't load " + name + ": ") + ".+\n$");
-}
-
-TEST(TextureHeadless, NamesAreCachedWithoutReadingTheFile) {
-  // Unit tests and the replay runner build sprites with no OpenGL context and no
-  // need for their images.
-  TextureCache::setHeadless(true);
-  Texture* first = TextureCache::get("media/no-such-sprite.png");
-  EXPECT_EQ(TextureCache::get("media/no-such-sprite.png"), first);
-  EXPECT_NE(TextureCache::get("./media/no-such-sprite.png"), first) << "names compare exactly";
-  EXPECT_EQ(first->name, "media/no-such-sprite.png");
-  EXPECT_EQ(first->id, 0u);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // after its count runs out. Counts are bounded by how many polls are made here, so a
 // count of 2^31 - 1 stays cheap.
 
-#include <SDL.h>
+#include <stdio.h>
 
 #include <algorithm>
 #include <bit>
@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "game/base/SteeringLimit.h"
 #include "game/base/LittleEndian.h"
+#include "game/base/SteeringLimit.h"
 #include "game/replay/ReplayPlayer.h"
 
 using namespace inkfly;
@@ -39,7 +39,11 @@ Steering asPlayed(Steering recorded) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  ReplayPlayer player(SDL_RWFromConstMem(data, static_cast<int>(size)));
+  // fmemopen reads the bytes where they are (it never writes in "rb"); an empty input
+  // plays as the empty file it is, or, where fmemopen refuses a size of 0, as a missing
+  // one: the same game of seed 0 with no records.
+  std::FILE* stream = size == 0 ? nullptr : fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
+  ReplayPlayer player(stream);
 
   // What the header says, read independently of the player.
   std::uint32_t seed = size >= 4 ? decodeUint32(data) : 0;

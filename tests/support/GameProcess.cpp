@@ -70,18 +70,6 @@ std::string gameBinary() {
   return std::string(INKFLY_BINARY_DIR) + "/inkfly";
 }
 
-TempDir::TempDir() : owner_(getpid()) {
-  std::string pattern = (fs::temp_directory_path() / "inkfly-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  if (getpid() != owner_) return;
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
-}
-
 GameWorkspace::GameWorkspace() {
   fs::copy(fs::path(INKFLY_SOURCE_DIR) / "media", media(), fs::copy_options::recursive);
   fs::create_directory(scores());

@@ -12,23 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "support/TempDir.h"
+
 namespace inkfly::test {
-
-// A fresh temporary directory, removed with everything in it on destruction, by the
-// process that made it only (a death test's child exits through the same
-// destructors and must not remove its parent's directory).
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-  pid_t owner_;
-};
 
 // A working directory for one game run: a copy of the repository's media/ (sprites
 // and the installed menu font) and an empty scores/.

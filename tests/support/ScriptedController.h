@@ -1,9 +1,7 @@
 #pragma once
 
-// A controller for tests: its steering comes from a script, it consumes the events a
-// test chooses, and it notes what happens to it in a shared log.
-
-#include <SDL.h>
+// A controller for tests: its steering comes from a script, and it notes what happens
+// to it in a shared log.
 
 #include <functional>
 #include <string>
@@ -33,15 +31,6 @@ class ScriptedController : public Controller {
     note("poll");
     if (script_) current_ = script_(polls_);
   }
-  bool handleEvent(const SDL_Event& event) override {
-    note("event " + std::to_string(event.type));
-    for (int type : consumedTypes) {
-      if (event.type == type) return true;
-    }
-    return false;
-  }
-
-  std::vector<int> consumedTypes;  // event types this controller consumes
 
  private:
   void note(const std::string& what) {

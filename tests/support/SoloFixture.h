@@ -1,11 +1,10 @@
 #pragma once
 
-// Small one-player scenes for tests: no textures are loaded, the player is still.
+// Small one-player games for tests, the player still unless a script steers.
 
 #include <cstdint>
 #include <memory>
 
-#include "draw/Texture.h"
 #include "game/solo/SoloMode.h"
 #include "support/SteeringScript.h"
 
@@ -14,7 +13,6 @@ namespace inkfly::test {
 // A new game as the player would start it (level 1, the start ring), steered by `script`.
 inline std::unique_ptr<SoloMode> newGame(
     std::uint32_t seed, SteeringScript::Script script = [](int) { return Steering{}; }) {
-  TextureCache::setHeadless(true);
   return std::make_unique<SoloMode>(std::make_unique<SteeringScript>(std::move(script)), seed);
 }
 

@@ -20,7 +20,6 @@ class SteeringScript : public Controller {
 
   Steering velocity() override { return current_; }
   void poll() override { current_ = script_(tick_++); }
-  bool handleEvent(const SDL_Event&) override { return false; }
 
  private:
   Script script_;

@@ -8,7 +8,7 @@ CompositeController::~CompositeController() {
   while (!children_.empty()) children_.pop_front();
 }
 
-void CompositeController::append(std::unique_ptr<Controller> child) {
+void CompositeController::append(std::unique_ptr<InputController> child) {
   children_.push_back(std::move(child));
 }
 

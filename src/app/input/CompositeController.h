@@ -3,14 +3,14 @@
 #include <list>
 #include <memory>
 
-#include "game/base/Controller.h"
+#include "app/input/InputController.h"
 
 namespace inkfly {
 
 // Several controllers steering one firefly together: their velocities are summed
 // and the sum is limited to kSteeringLimit, so two inputs pushing the same way steer
 // no faster than one.
-class CompositeController : public Controller {
+class CompositeController : public InputController {
  public:
   CompositeController() = default;
   // Deletes the children in the order they were appended.
@@ -19,7 +19,7 @@ class CompositeController : public Controller {
   CompositeController& operator=(const CompositeController&) = delete;
 
   // Adds a child after those already there; the composite owns it from now on.
-  void append(std::unique_ptr<Controller> child);
+  void append(std::unique_ptr<InputController> child);
 
   Steering velocity() override;
   // Polls each child in order and sums their velocities.
@@ -28,7 +28,7 @@ class CompositeController : public Controller {
   bool handleEvent(const SDL_Event& event) override;
 
  private:
-  std::list<std::unique_ptr<Controller>> children_;
+  std::list<std::unique_ptr<InputController>> children_;
   Steering sum_;
 };
 

@@ -7,7 +7,7 @@
 
 namespace inkfly {
 
-std::unique_ptr<Controller> makeOnePlayerController() {
+std::unique_ptr<InputController> makeOnePlayerController() {
   auto all = std::make_unique<CompositeController>();
   all->append(std::make_unique<KeyboardController>(kLetterKeys));
   all->append(std::make_unique<KeyboardController>(kArrowKeys));

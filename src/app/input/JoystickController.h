@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "game/base/Controller.h"
+#include "app/input/InputController.h"
 #include "game/base/SteeringLimit.h"
 
 namespace inkfly {
@@ -15,7 +15,7 @@ static_assert(kJoystickScale == 0.0016276042f);
 
 // Steers with axes 0 and 1 of any opened joystick. Axis events may come at any time
 // between two steps; poll() latches the latest position for the next step.
-class JoystickController : public Controller {
+class JoystickController : public InputController {
  public:
   Steering velocity() override;
   void poll() override;

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "game/base/Controller.h"
+#include "app/input/InputController.h"
 
 namespace inkfly {
 
@@ -19,7 +19,7 @@ inline constexpr KeySet kArrowKeys{SDLK_LEFT, SDLK_RIGHT, SDLK_DOWN, SDLK_UP};
 
 // Steers with four held keys: each held key pushes at full strength along its axis,
 // and two axes together are scaled back to full strength.
-class KeyboardController : public Controller {
+class KeyboardController : public InputController {
  public:
   explicit KeyboardController(const KeySet& keys);
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "game/base/Controller.h"
+#include "app/input/InputController.h"
 
 namespace inkfly {
 
 // Steers with mouse motion used as a velocity stick: each motion adds to the steering
 // for good (10 pixels to the right add 1 to x) until the mouse is moved back; nothing
 // decays it. poll() latches it for the next step.
-class MouseController : public Controller {
+class MouseController : public InputController {
  public:
   Steering velocity() override;
   void poll() override;

@@ -5,10 +5,10 @@
 #include <iterator>
 #include <utility>
 
-#include "draw/TextFlow.h"
-#include "game/base/FramePart.h"
 #include "app/Globals.h"
 #include "app/QuitSignals.h"
+#include "draw/TextFlow.h"
+#include "game/base/FramePart.h"
 
 namespace inkfly {
 

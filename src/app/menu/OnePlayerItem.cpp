@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "app/input/ControllerSets.h"
-#include "game/solo/SoloMode.h"
+#include "app/scenes/SoloScene.h"
 
 namespace inkfly {
 
@@ -13,8 +13,8 @@ bool OnePlayerItem::positiveInk() const { return false; }
 
 std::unique_ptr<Scene> OnePlayerItem::createScene() {
   // Every input at once steers the one player; the clock seeds the game.
-  return std::make_unique<SoloMode>(makeOnePlayerController(),
-                                    static_cast<std::uint32_t>(std::time(nullptr)));
+  return std::make_unique<SoloScene>(makeOnePlayerController(),
+                                     static_cast<std::uint32_t>(std::time(nullptr)));
 }
 
 }  // namespace inkfly

@@ -1,9 +1,9 @@
 #include "app/menu/SceneItem.h"
 
-#include "app/menu/Menu.h"
-#include "draw/TextFlow.h"
 #include "app/FrameLoop.h"
 #include "app/Scene.h"
+#include "app/menu/Menu.h"
+#include "draw/TextFlow.h"
 
 namespace inkfly {
 

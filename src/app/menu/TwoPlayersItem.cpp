@@ -1,7 +1,7 @@
 #include "app/menu/TwoPlayersItem.h"
 
-#include "game/duel/DuelMode.h"
 #include "app/input/ControllerSets.h"
+#include "app/scenes/DuelScene.h"
 
 namespace inkfly {
 
@@ -13,7 +13,7 @@ std::unique_ptr<Scene> TwoPlayersItem::createScene() {
   // Player 1 is red: the letter keys and the joystick; player 2 is blue: the arrow
   // keys and the mouse.
   TwoPlayerControllers players = makeTwoPlayerControllers();
-  return std::make_unique<DuelMode>(std::move(players.red), std::move(players.blue));
+  return std::make_unique<DuelScene>(std::move(players.red), std::move(players.blue));
 }
 
 }  // namespace inkfly

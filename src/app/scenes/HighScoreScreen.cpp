@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "game/replay/ReplayPlayer.h"
 #include "app/Globals.h"
-#include "game/solo/SoloMode.h"
+#include "draw/ScoreTableDrawing.h"
+#include "game/replay/ReplayPlayer.h"
 
 namespace inkfly {
 
@@ -16,8 +16,10 @@ HighScoreScreen::~HighScoreScreen() {
 }
 
 void HighScoreScreen::draw() {
-  if (playback) playback->draw();
-  else table->draw(selection);
+  if (playback)
+    playback->draw();
+  else
+    drawListing(table->listing(selection));
 }
 
 void HighScoreScreen::update() {
@@ -56,7 +58,7 @@ void HighScoreScreen::startPlayback() {
   if (selection < 0) return;
   const std::optional<ScoreEntry> entry = table->entryAt(static_cast<std::size_t>(selection));
   if (!entry) return;
-  playback = std::make_unique<SoloMode>(std::make_unique<ReplayPlayer>(entry->replayPath()));
+  playback = std::make_unique<SoloScene>(std::make_unique<ReplayPlayer>(entry->replayPath()));
 }
 
 void HighScoreScreen::moveSelection(int step) {

@@ -4,8 +4,9 @@
 
 #include <memory>
 
-#include "game/scores/LocalScoreTable.h"
 #include "app/Scene.h"
+#include "app/scenes/SoloScene.h"
+#include "game/scores/LocalScoreTable.h"
 
 namespace inkfly {
 
@@ -26,8 +27,8 @@ class HighScoreScreen : public Scene {
   bool handleEvent(const SDL_Event& event) override;
 
   std::unique_ptr<LocalScoreTable> table;
-  int selection = 0;                // the highlighted row, best entry = 0
-  std::unique_ptr<Scene> playback;  // the replay being watched; null while listing
+  int selection = 0;                    // the highlighted row, best entry = 0
+  std::unique_ptr<SoloScene> playback;  // the replay being watched; null while listing
 
  private:
   void startPlayback();

@@ -1,11 +1,8 @@
 #include "game/balls/Ball.h"
 
-#include <GL/gl.h>
-
+#include "game/base/TimeStep.h"
 #include "game/duel/Firefly.h"
 #include "game/flow/FlowSolver.h"
-#include "draw/Texture.h"
-#include "game/base/TimeStep.h"
 #include "game/solo/SoloMode.h"
 
 namespace inkfly {
@@ -13,13 +10,9 @@ namespace inkfly {
 namespace {
 // Positive ink above this at a ball's centre destroys it; exactly 0.003 does not.
 constexpr float kKillInk = 0.003f;
-constexpr float kHalfSide = 4.0f;  // a ball is 8 x 8 units
-constexpr double kDegreesPerRadian = 57.29577951308232;
 }  // namespace
 
 Ball::Ball(float x, float y) : x(x), y(y), delay(kSpawnDelay), age_(0.0f) {}
-
-void Ball::draw(SoloMode&) { drawSprite(); }
 
 Vector2 Ball::position() const { return {x, y}; }
 
@@ -45,8 +38,6 @@ float Ball::age() const { return age_; }
 
 bool Ball::acceptLink(Ball&, const Link&, SoloMode&) { return true; }
 
-void Ball::drawRandoms() {}
-
 bool Ball::countDown() {
   // With 32-bit floats the ninth step leaves about 2.2e-8, so a ball acts for the
   // first time on its tenth update.
@@ -64,26 +55,6 @@ bool Ball::startUpdate() {
   age_ += kTimeStep;
   clampToPlayArea();
   return true;
-}
-
-void Ball::drawSprite() const {
-  if (!isActive()) return;
-  glColor3f(1, 1, 1);
-  TextureBinding binding = texture->bind();
-  drawTexturedQuad(x - kHalfSide, y - kHalfSide, x + kHalfSide, y + kHalfSide);
-}
-
-void Ball::drawSpriteTurned(float angle) const {
-  if (!isActive()) return;
-  glPushMatrix();
-  glTranslatef(x, y, 0);
-  glRotatef(static_cast<float>(angle * kDegreesPerRadian), 0, 0, 1);
-  glColor3f(1, 1, 1);
-  {
-    TextureBinding binding = texture->bind();
-    drawTexturedQuad(-kHalfSide, -kHalfSide, kHalfSide, kHalfSide);
-  }
-  glPopMatrix();
 }
 
 }  // namespace inkfly

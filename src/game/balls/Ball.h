@@ -5,7 +5,6 @@
 namespace inkfly {
 
 class SoloMode;
-class Texture;
 struct Link;
 
 // A hazard of the one-player game: a small object that rides the flow, stirs it and
@@ -15,18 +14,14 @@ struct Link;
 // is offered links to the balls it touches and then updated.
 //
 // A ball waits `delay` seconds after it is spawned before it acts: until then it
-// neither moves nor is drawn nor can be destroyed, but it is in the list and can be
-// linked.
+// neither moves nor is shown nor can be destroyed, but it is in the list and can be
+// linked. Each kind is shown by draw/BallDrawing.h from its public state.
 class Ball {
  public:
   Ball(float x, float y);
 
   // The scene deletes a ball when it removes it, and the remaining ones with itself.
   virtual ~Ball() = default;
-
-  // Called by the scene's draw once per frame, in list order. Draws nothing while
-  // the ball is not active.
-  virtual void draw(SoloMode& scene);
 
   // Called by the scene's ball loop once per tick for a ball not destroyed.
   virtual void update(SoloMode& scene) = 0;
@@ -58,11 +53,6 @@ class Ball {
   // the two yet; the scene links them only if both agree.
   virtual bool acceptLink(Ball& other, const Link& link, SoloMode& scene);
 
-  // Called instead of draw() where nothing is shown (tests, the headless replay
-  // runner): makes exactly the draws of the game's generator that draw() makes, in
-  // the same order, without touching OpenGL. Default: none.
-  virtual void drawRandoms();
-
   float x, y;
   float delay;  // seconds left before the ball becomes active
   float age_;   // seconds of activity; read through age()
@@ -76,14 +66,6 @@ class Ball {
   // The usual start of an update: count down, then (once active) age and clamp.
   // Returns false while the ball is still waiting.
   bool startUpdate();
-
-  // The common drawing: the ball's sprite, 8 x 8 units, centred on the ball.
-  // Nothing while inactive.
-  void drawSprite() const;
-  // The same sprite turned `angle` radians counter-clockwise about the centre.
-  void drawSpriteTurned(float angle) const;
-
-  Texture* texture = nullptr;  // not owned: textures belong to the cache
 };
 
 // Seconds a new ball waits before it acts.

@@ -2,10 +2,9 @@
 
 #include <cmath>
 
+#include "game/base/TimeStep.h"
 #include "game/duel/Firefly.h"
 #include "game/flow/FlowSolver.h"
-#include "draw/Texture.h"
-#include "game/base/TimeStep.h"
 #include "game/solo/SoloMode.h"
 
 namespace inkfly {
@@ -16,21 +15,9 @@ constexpr float kAhead = 5.0f;     // its ink lands this far toward the firefly
 constexpr float kInkRate = -0.6f;  // -0.02 per tick
 constexpr float kPush = 30.0f;
 constexpr float kSlide = 5000.0f;  // a half-difference of 0.05 moves it about 8.3 units
-constexpr double kQuarterTurn = 1.5707963267948966;  // the sprite's horn is at its top
 }  // namespace
 
-HornBall::HornBall(float x, float y) : Ball(x, y) {
-  texture = TextureCache::get("media/hornball.png");
-}
-
-void HornBall::draw(SoloMode& scene) {
-  if (!isActive()) return;
-  // The direction to the firefly through its unit vector, so that a ball exactly on
-  // the firefly, whose unit vector is (0, 0), faces +x as atan2(0, 0) = 0 says,
-  // like a rocket there, instead of turning by an angle that is not a number.
-  const Vector2 n = unitVector(scene.firefly->x - x, scene.firefly->y - y);
-  drawSpriteTurned(static_cast<float>(std::atan2(n.y, n.x) - kQuarterTurn));
-}
+HornBall::HornBall(float x, float y) : Ball(x, y) {}
 
 void HornBall::update(SoloMode& scene) {
   if (!startUpdate()) return;

@@ -12,7 +12,6 @@ class HornBall : public Ball {
  public:
   HornBall(float x, float y);
 
-  void draw(SoloMode& scene) override;
   void update(SoloMode& scene) override;
   int points() const override;
 };

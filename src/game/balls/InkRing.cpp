@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "game/duel/Firefly.h"
-#include "game/flow/FlowSolver.h"
 #include "game/base/Random.h"
 #include "game/base/TimeStep.h"
+#include "game/duel/Firefly.h"
+#include "game/flow/FlowSolver.h"
 
 namespace inkfly {
 
@@ -18,8 +18,6 @@ constexpr float kSplashFrom = 0.7f;
 
 InkRing::InkRing(float x, float y, float duration, float amount, float radius, int steps)
     : x(x), y(y), duration(duration), amount(amount), radius(radius), steps(steps) {}
-
-void InkRing::draw() {}
 
 void InkRing::update(FlowSolver& flow) {
   ScalarGrid& ink = flow.ink;

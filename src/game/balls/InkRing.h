@@ -17,7 +17,6 @@ class InkRing : public Effect {
   InkRing(float x, float y, float duration, float amount, float radius, int steps);
 
   // Draws nothing: a ring shows only through its ink.
-  void draw() override;
   // One tick in `steps` sub-steps; the splashes draw from the game's generator.
   void update(FlowSolver& flow) override;
   bool isFinished() override;

@@ -1,9 +1,8 @@
 #include "game/balls/MetalBall.h"
 
+#include "game/base/TimeStep.h"
 #include "game/duel/Firefly.h"
 #include "game/flow/FlowSolver.h"
-#include "draw/Texture.h"
-#include "game/base/TimeStep.h"
 #include "game/solo/SoloMode.h"
 
 namespace inkfly {
@@ -15,9 +14,7 @@ constexpr float kPushBehind = 5.0f;
 constexpr float kPush = 30.0f;
 }  // namespace
 
-MetalBall::MetalBall(float x, float y, float strength) : Ball(x, y), strength(strength) {
-  texture = TextureCache::get("media/metalball.png");
-}
+MetalBall::MetalBall(float x, float y, float strength) : Ball(x, y), strength(strength) {}
 
 void MetalBall::update(SoloMode& scene) {
   if (!startUpdate()) return;

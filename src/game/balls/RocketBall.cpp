@@ -2,10 +2,9 @@
 
 #include <cmath>
 
+#include "game/base/TimeStep.h"
 #include "game/duel/Firefly.h"
 #include "game/flow/FlowSolver.h"
-#include "draw/Texture.h"
-#include "game/base/TimeStep.h"
 #include "game/solo/SoloMode.h"
 
 namespace inkfly {
@@ -16,11 +15,7 @@ constexpr float kPush = 60.0f;
 constexpr float kRideSpeed = 30.0f;  // moves by the flow velocity itself
 }  // namespace
 
-RocketBall::RocketBall(float x, float y) : Ball(x, y) {
-  texture = TextureCache::get("media/rocketball.png");
-}
-
-void RocketBall::draw(SoloMode&) { drawSpriteTurned(heading); }
+RocketBall::RocketBall(float x, float y) : Ball(x, y) {}
 
 void RocketBall::update(SoloMode& scene) {
   if (!startUpdate()) return;

@@ -11,7 +11,6 @@ class RocketBall : public Ball {
  public:
   RocketBall(float x, float y);
 
-  void draw(SoloMode& scene) override;
   void update(SoloMode& scene) override;
 
   float heading = 0.0f;     // radians; the direction it stirs

@@ -1,13 +1,11 @@
 #include "game/balls/Spark.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 
-#include "game/duel/Blast.h"
-#include "game/flow/FlowSolver.h"
 #include "game/base/Random.h"
 #include "game/base/TimeStep.h"
+#include "game/duel/Blast.h"
+#include "game/flow/FlowSolver.h"
 #include "game/solo/SoloMode.h"
 
 namespace inkfly {
@@ -15,7 +13,6 @@ namespace inkfly {
 namespace {
 constexpr float kPull = 15.0f;
 constexpr float kRideSpeed = 40.0f;
-constexpr float kCrackleRadius = 3.0f;
 constexpr float kRadiansPerDraw = 0.00019175345f;  // 2 pi / 32767
 // The blast of a meeting: the balls' sign, short and small, white.
 constexpr float kMeetingInkRate = -2.0f;
@@ -38,28 +35,8 @@ Spark::~Spark() {
   if (partner != nullptr) partner->partner = nullptr;
 }
 
-std::array<float, 16> Spark::crackle() const {
-  std::array<float, 16> angles;
-  for (float& angle : angles) angle = rand() * kRadiansPerDraw;
-  return angles;
-}
-
-void Spark::drawRandoms() {
-  if (isActive()) crackle();
-}
-
-void Spark::draw(SoloMode&) {
-  if (!isActive()) return;
-  // The draws first, so that drawRandoms() makes exactly the same ones.
-  const std::array<float, 16> angles = crackle();
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glColor3f(1, 1, 0.3f);
-  glLineWidth(1);
-  glBegin(GL_LINES);
-  for (float angle : angles) {
-    glVertex2f(x + kCrackleRadius * std::cos(angle), y + kCrackleRadius * std::sin(angle));
-  }
-  glEnd();
+void Spark::crackle() {
+  for (float& angle : crackleAngles) angle = rand() * kRadiansPerDraw;
 }
 
 void Spark::update(SoloMode& scene) {

@@ -2,10 +2,9 @@
 
 #include <cmath>
 
+#include "game/base/TimeStep.h"
 #include "game/duel/Firefly.h"
 #include "game/flow/FlowSolver.h"
-#include "draw/Texture.h"
-#include "game/base/TimeStep.h"
 #include "game/solo/SoloMode.h"
 
 namespace inkfly {
@@ -21,11 +20,7 @@ constexpr float kMaxSpinDamping = 5.0f;              // reached after 50 s: 0.2 
 constexpr float kSpinDampingGrowth = 0.0033333334f;  // 1/300 per tick
 }  // namespace
 
-SpinBall::SpinBall(float x, float y) : Ball(x, y) {
-  texture = TextureCache::get("media/spinball.png");
-}
-
-void SpinBall::draw(SoloMode&) { drawSpriteTurned(heading); }
+SpinBall::SpinBall(float x, float y) : Ball(x, y) {}
 
 void SpinBall::update(SoloMode& scene) {
   if (!countDown()) return;

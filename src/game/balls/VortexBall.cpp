@@ -2,10 +2,9 @@
 
 #include <cmath>
 
+#include "game/base/TimeStep.h"
 #include "game/duel/Firefly.h"
 #include "game/flow/FlowSolver.h"
-#include "draw/Texture.h"
-#include "game/base/TimeStep.h"
 #include "game/solo/SoloMode.h"
 
 namespace inkfly {
@@ -29,9 +28,7 @@ constexpr float kRideSpeed = 70.0f;
 int phaseSign(float age) { return std::cos(age * kPhaseRate) > 0.0f ? -1 : 1; }
 }  // namespace
 
-VortexBall::VortexBall(float x, float y) : Ball(x, y) {
-  texture = TextureCache::get("media/vortexball.png");
-}
+VortexBall::VortexBall(float x, float y) : Ball(x, y) {}
 
 VortexBall::~VortexBall() {
   // A vortex deleted before its first active update has taken nothing out.

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <SDL.h>
-
 namespace inkfly {
 
 // A firefly's steering: a velocity in world units per second, +x right, +y up.
@@ -11,23 +9,20 @@ struct Steering {
 };
 
 // Turns what a player does (keyboard, joystick, mouse, or a replay file) into one
-// steering velocity per game step. Scenes never know which kind steers them.
+// steering velocity per game step. The games never know which kind steers them; the
+// program's input controllers also take the window's events (app/input).
 class Controller {
  public:
-  // The owning scene deletes its controllers with itself.
+  // The owning game deletes its controllers with itself.
   virtual ~Controller() = default;
 
   // The velocity fixed by the latest poll() ((0, 0) before the first). Read by the
-  // scene right after poll(), every step.
+  // game right after poll(), every step.
   virtual Steering velocity() = 0;
 
-  // Called by the scene once per step, before velocity(): recomputes or latches the
+  // Called by the game once per step, before velocity(): recomputes or latches the
   // velocity for this step.
   virtual void poll() = 0;
-
-  // Offered each SDL event by the scene (through the frame loop); returns true when
-  // the controller consumed it.
-  virtual bool handleEvent(const SDL_Event& event) = 0;
 };
 
 }  // namespace inkfly

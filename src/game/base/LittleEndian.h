@@ -4,11 +4,10 @@
 // every host, so values are taken apart and put together byte by byte with shifts,
 // never by copying a host integer's memory.
 
-#include <SDL.h>
-
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 namespace inkfly {
 
@@ -38,23 +37,11 @@ inline void encodeFloat(float value, std::uint8_t* out) {
 }
 inline float decodeFloat(const std::uint8_t* in) { return std::bit_cast<float>(decodeUint32(in)); }
 
-// Writes the four bytes of `value`; write errors are the caller's to ignore.
-inline void writeUint32(SDL_RWops* stream, std::uint32_t value) {
-  std::uint8_t bytes[4];
-  encodeUint32(value, bytes);
-  SDL_RWwrite(stream, bytes, 1, 4);
-}
-
 // Reads four bytes into `value`. Returns false, leaving `value` alone, when fewer
 // than four bytes were left: a value cut off by the end of a file is not read.
-inline bool readUint32(SDL_RWops* stream, std::uint32_t& value) {
+inline bool readUint32(std::FILE* stream, std::uint32_t& value) {
   std::uint8_t bytes[4];
-  std::size_t got = 0;
-  while (got < 4) {
-    int n = SDL_RWread(stream, bytes + got, 1, static_cast<int>(4 - got));
-    if (n <= 0) return false;
-    got += static_cast<std::size_t>(n);
-  }
+  if (std::fread(bytes, 1, 4, stream) != 4) return false;
   value = decodeUint32(bytes);
   return true;
 }

@@ -1,14 +1,12 @@
 #include "game/duel/Blast.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 
-#include "game/duel/Firefly.h"
-#include "game/flow/FlowSolver.h"
 #include "game/base/TimeStep.h"
 #include "game/base/Vector2.h"
+#include "game/duel/Firefly.h"
+#include "game/flow/FlowSolver.h"
 
 namespace inkfly {
 
@@ -17,8 +15,6 @@ constexpr int kRingPoints = 40;
 constexpr double kRingStep = 0.15707963267948966;  // pi/20: a ring point every 9 degrees
 constexpr float kMaxPushRadius = 5.0f;             // the push grows with R up to R = 5
 constexpr float kPushPerRadius = 50.0f;
-constexpr int kDrawSegments = 60;                  // 6-degree segments
-constexpr float kBandWidth = 30.0f;
 }  // namespace
 
 Blast::Blast(float x, float y, float inkRate, float age, float lifetime, float reach, float red,
@@ -50,39 +46,5 @@ void Blast::update(FlowSolver& flow) {
 }
 
 bool Blast::isFinished() { return age >= lifetime; }
-
-void Blast::draw() {
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glPushMatrix();
-  glTranslatef(x, y, 0);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  const float r = radius();
-  const float inner = std::max(r - kBandWidth, 0.0f);
-  const float a = alpha();
-  // A band brightening outwards to a sharp 1-unit rim, fading over the lifetime.
-  glBegin(GL_QUADS);
-  for (int i = 0; i < kDrawSegments; ++i) {
-    const float a0 = i * kPi / 30;
-    const float a1 = (i + 1) * kPi / 30;
-    const float c0 = std::cos(a0), s0 = std::sin(a0);
-    const float c1 = std::cos(a1), s1 = std::sin(a1);
-    glColor4f(red, green, blue, 0);
-    glVertex2f(inner * c0, inner * s0);
-    glVertex2f(inner * c1, inner * s1);
-    glColor4f(red, green, blue, a);
-    glVertex2f(r * c1, r * s1);
-    glVertex2f(r * c0, r * s0);
-
-    glVertex2f(r * c0, r * s0);
-    glVertex2f(r * c1, r * s1);
-    glColor4f(red, green, blue, 0);
-    glVertex2f((r + 1) * c1, (r + 1) * s1);
-    glVertex2f((r + 1) * c0, (r + 1) * s0);
-  }
-  glEnd();
-  glDisable(GL_BLEND);
-  glPopMatrix();
-}
 
 }  // namespace inkfly

@@ -6,13 +6,12 @@ namespace inkfly {
 
 // The expanding ring of a hit (and of the one-player game's big bursts). For its
 // lifetime it drags the flow inward into a clockwise swirl along the ring and drops
-// ink of its sign there; it is drawn as a fading band.
+// ink of its sign there; it is shown as a fading band (draw/DuelDrawing.h).
 class Blast : public Effect {
  public:
   Blast(float x, float y, float inkRate, float age, float lifetime, float reach, float red,
         float green, float blue);
 
-  void draw() override;
   void update(FlowSolver& flow) override;
   bool isFinished() override;
 

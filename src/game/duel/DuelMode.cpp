@@ -1,9 +1,6 @@
 #include "game/duel/DuelMode.h"
 
-#include "draw/InkRenderer.h"
-#include "draw/Texture.h"
 #include "game/base/FramePart.h"
-#include "app/Globals.h"
 #include "game/base/TimeStep.h"
 
 namespace inkfly {
@@ -42,7 +39,6 @@ Firefly makeRedFirefly(int lives) {
   red.x = 20.0f;  // top-left corner of the play area
   red.y = 204.0f;
   red.lives = lives;
-  red.texture = TextureCache::get("media/redfirefly.png");
   red.red = 1.0f;
   red.green = 0.5f;
   red.blue = 0.0f;
@@ -55,7 +51,6 @@ Firefly makeBlueFirefly(int lives) {
   blue.x = 279.0f;  // bottom-right corner of the play area
   blue.y = 20.0f;
   blue.lives = lives;
-  blue.texture = TextureCache::get("media/bluefirefly.png");
   blue.red = 0.0f;
   blue.green = 0.5f;
   blue.blue = 1.0f;
@@ -94,7 +89,7 @@ void DuelMode::update() {
 
   hitTimer -= kTimeStep;
   if ((redFirefly.lives <= 0 || blueFirefly.lives <= 0) && hitTimer < kEndingPause) {
-    quitRequested = true;  // this step still runs and is drawn to the end
+    finished = true;  // this step still runs and is shown to the end
   }
   if (hitTimer < 0) {
     blast.reset();
@@ -133,23 +128,6 @@ void DuelMode::restartRound() {
   blueFirefly = makeBlueFirefly(blueFirefly.lives);
   hitTimer = kHitPause;
   blast.reset();
-}
-
-void DuelMode::draw() {
-  drawInk(flow->ink, 300, 225);
-  redFirefly.draw();
-  blueFirefly.draw();
-  // Red's status grows rightwards from the top-left of the border, blue's leftwards
-  // from the top-right.
-  redFirefly.drawStatus(3, 222, +1);
-  blueFirefly.drawStatus(296, 222, -1);
-  drawMotes(motes);
-  if (blast) blast->draw();
-}
-
-bool DuelMode::handleEvent(const SDL_Event& event) {
-  if (redController->handleEvent(event)) return true;
-  return blueController->handleEvent(event);
 }
 
 }  // namespace inkfly

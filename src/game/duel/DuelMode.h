@@ -2,12 +2,11 @@
 
 #include <memory>
 
+#include "game/base/Controller.h"
 #include "game/duel/Blast.h"
 #include "game/duel/Firefly.h"
 #include "game/duel/Mote.h"
 #include "game/flow/FlowSolver.h"
-#include "game/base/Controller.h"
-#include "app/Scene.h"
 
 namespace inkfly {
 
@@ -17,19 +16,18 @@ namespace inkfly {
 // after a side's last life. Ink of magnitude 10 in the centre cell restarts the round.
 //
 // The fields are public so that tests can set up a position and read the outcome of a
-// step; in play only DuelMode itself writes them.
-class DuelMode : public Scene {
+// step; in play only DuelMode itself writes them. The program's duel scene runs it
+// and shows it (app/scenes/DuelScene.h).
+class DuelMode {
  public:
   // Takes both controllers: player 1's steers red, player 2's blue.
   DuelMode(std::unique_ptr<Controller> red, std::unique_ptr<Controller> blue);
-  ~DuelMode() override;
+  ~DuelMode();
   DuelMode(const DuelMode&) = delete;
   DuelMode& operator=(const DuelMode&) = delete;
 
-  void update() override;
-  void draw() override;
-  // Red's controller sees an event first; blue's only if red's did not consume it.
-  bool handleEvent(const SDL_Event& event) override;
+  // One game step of kTimeStep.
+  void update();
 
   Firefly redFirefly;
   Firefly blueFirefly;
@@ -40,6 +38,9 @@ class DuelMode : public Scene {
   float moteBudget = 0.0f;
   std::unique_ptr<Controller> redController;
   std::unique_ptr<Controller> blueController;
+  // Set by the step that decides the duel, 31 steps after a side's last life: that
+  // step still runs and is shown, and then the duel is over.
+  bool finished = false;
 
  private:
   // Fresh flow, both fireflies back at their corners with their lives kept, a new

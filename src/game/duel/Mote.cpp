@@ -1,13 +1,11 @@
 #include "game/duel/Mote.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 
-#include "game/duel/Firefly.h"
-#include "game/flow/FlowSolver.h"
 #include "game/base/Random.h"
 #include "game/base/Vector2.h"
+#include "game/duel/Firefly.h"
+#include "game/flow/FlowSolver.h"
 
 namespace inkfly {
 
@@ -100,17 +98,6 @@ void updateMotes(MoteList& motes, float& moteBudget, Firefly& red, Firefly& blue
     const float moteY = randomY();
     motes.push_back({moteX, moteY});
   }
-}
-
-void drawMotes(const MoteList& motes) {
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glPointSize(1);
-  glColor4f(0.5f, 1, 0.5f, 0.25f);
-  glBegin(GL_POINTS);
-  for (const Mote& mote : motes) glVertex2f(mote.x, mote.y);
-  glEnd();
-  glDisable(GL_BLEND);
 }
 
 }  // namespace inkfly

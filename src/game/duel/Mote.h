@@ -30,7 +30,4 @@ using MoteList = std::vector<Mote>;
 // one random cell. Draws the game's generator four times per new mote.
 void updateMotes(MoteList& motes, float& moteBudget, Firefly& red, Firefly& blue, FlowSolver& flow);
 
-// Every mote as a faint point, in list order.
-void drawMotes(const MoteList& motes);
-
 }  // namespace inkfly

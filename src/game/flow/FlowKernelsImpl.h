@@ -18,9 +18,9 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "game/flow/FlowKernels.h"
 #include "game/base/SimdLanes.h"
 #include "game/base/TimeStep.h"
+#include "game/flow/FlowKernels.h"
 
 namespace inkfly::flow_kernels {
 namespace {

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/base/SteeringLimit.h"
 #include "game/base/LittleEndian.h"
 #include "game/base/RegularFile.h"
+#include "game/base/SteeringLimit.h"
 
 namespace inkfly {
 
@@ -18,7 +18,7 @@ namespace {
 // under the name would block the game forever in open(), so anything but a regular
 // file is refused with a message, and so is a file that exists but cannot be read. A
 // missing file is no news: the player then steers nothing, as it always has.
-SDL_RWops* openReplay(const std::string& name) {
+std::FILE* openReplay(const std::string& name) {
   RegularFile file = RegularFile::openForReading(name);
   if (!file.isOpen()) {
     if (!file.missing()) reportFileFailure("read", name, file.error());
@@ -30,9 +30,7 @@ SDL_RWops* openReplay(const std::string& name) {
     ::close(fd);
     return nullptr;
   }
-  SDL_RWops* rw = SDL_RWFromFP(stream, SDL_TRUE);
-  if (rw == nullptr) std::fclose(stream);
-  return rw;
+  return stream;
 }
 
 // No controller yields more than the steering limit, so a record holding a NaN, an
@@ -56,7 +54,7 @@ Steering recordableOrStill(Steering steering) {
 
 ReplayPlayer::ReplayPlayer(const std::string& name) : ReplayPlayer(openReplay(name)) {}
 
-ReplayPlayer::ReplayPlayer(SDL_RWops* stream) : stream_(stream) {
+ReplayPlayer::ReplayPlayer(std::FILE* stream) : stream_(stream) {
   if (!stream_) return;
   // A header cut short leaves the missing fields at 0.
   std::uint32_t count = 0;
@@ -70,7 +68,7 @@ ReplayPlayer::ReplayPlayer(SDL_RWops* stream) : stream_(stream) {
 }
 
 ReplayPlayer::~ReplayPlayer() {
-  if (stream_) SDL_RWclose(stream_);
+  if (stream_) std::fclose(stream_);
 }
 
 Steering ReplayPlayer::velocity() { return current_; }
@@ -91,11 +89,9 @@ void ReplayPlayer::poll() {
     current_ = recordableOrStill(current_);
     return;
   }
-  SDL_RWclose(stream_);
+  std::fclose(stream_);
   stream_ = nullptr;
   current_ = Steering{};
 }
-
-bool ReplayPlayer::handleEvent(const SDL_Event&) { return false; }
 
 }  // namespace inkfly

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "game/base/Controller.h"
@@ -22,9 +21,9 @@ class ReplayPlayer : public Controller {
   // regular file (a FIFO, a directory), which is refused with a message.
   explicit ReplayPlayer(const std::string& name);
 
-  // Plays from an already opened stream, which the player then owns (null behaves as
-  // a missing file). The fuzz target reads replays from memory this way.
-  explicit ReplayPlayer(SDL_RWops* stream);
+  // Plays from an already opened stream, which the player then owns and closes (null
+  // behaves as a missing file). The fuzz target reads replays from memory this way.
+  explicit ReplayPlayer(std::FILE* stream);
 
   // Closes the file if the game was left before its records ran out.
   ~ReplayPlayer() override;
@@ -37,14 +36,11 @@ class ReplayPlayer : public Controller {
 
   Steering velocity() override;
   void poll() override;
-  // Always false: nothing the user does steers a replay.
-  bool handleEvent(const SDL_Event& event) override;
-
   // Whether the file is still open (records left, or the closing poll not yet made).
   bool isOpen() const { return stream_ != nullptr; }
 
  private:
-  SDL_RWops* stream_ = nullptr;  // owned; null when not opened or already exhausted
+  std::FILE* stream_ = nullptr;  // owned; null when not opened or already exhausted
   std::int32_t remainingRecords_ = 0;
   std::uint32_t seed_ = 0;
   Steering current_;

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "game/base/LittleEndian.h"
-#include "game/replay/ReplayFile.h"
 #include "game/base/RegularFile.h"
+#include "game/replay/ReplayFile.h"
 
 namespace inkfly {
 
@@ -105,8 +105,6 @@ void ReplayRecorder::poll() {
   encodeFloat(current_.y, record + 4);
   if (std::fwrite(record, 1, sizeof record, file_) != sizeof record) noteError(errno);
 }
-
-bool ReplayRecorder::handleEvent(const SDL_Event& event) { return inner_->handleEvent(event); }
 
 bool ReplayRecorder::sync() {
   if (file_ != nullptr && error_.empty()) flushAndCount();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -47,8 +45,6 @@ class ReplayRecorder : public Controller {
 
   Steering velocity() override;
   void poll() override;
-  // Events reach the real controller untouched and are not recorded.
-  bool handleEvent(const SDL_Event& event) override;
 
   // Makes the file on disk hold every record so far with their count in the header,
   // flushed and synced (the directory too); the recording then goes on after them. The

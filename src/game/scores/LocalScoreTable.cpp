@@ -2,9 +2,9 @@
 
 #include <iterator>
 
-#include "game/scores/ScoreFile.h"
-#include "game/replay/ReplayFile.h"
 #include "game/base/RegularFile.h"
+#include "game/replay/ReplayFile.h"
+#include "game/scores/ScoreFile.h"
 
 namespace inkfly {
 
@@ -20,9 +20,10 @@ ScoreSet LocalScoreTable::entries() {
   return table;
 }
 
-void LocalScoreTable::draw(int highlight) {
+std::vector<ListingLine> LocalScoreTable::listing(int highlight) {
   ensureLoaded();
-  drawRows(table, highlight);
+  const auto saved = [this](const ScoreEntry& entry) { return isSaved(entry); };
+  return tableListing(title(), table, highlight, saved);
 }
 
 ScoreEntry LocalScoreTable::entryToBeat() {

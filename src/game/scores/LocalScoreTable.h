@@ -27,7 +27,7 @@ class LocalScoreTable : public ScoreTable {
   ScoreSet entries() override;
   // The same listing as every table's, without copying the entries each frame: a file
   // written elsewhere may hold hundreds of thousands of them.
-  void draw(int highlight) override;
+  std::vector<ListingLine> listing(int highlight) override;
   // The worst entry of a full table, else {-1, "nobody", 0, 0}, which every result of
   // 0 points or more ranks before.
   ScoreEntry entryToBeat() override;

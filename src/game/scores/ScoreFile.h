@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "game/scores/ScoreEntry.h"
 #include "game/base/RegularFile.h"
+#include "game/scores/ScoreEntry.h"
 
 namespace inkfly {
 

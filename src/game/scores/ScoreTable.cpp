@@ -1,38 +1,17 @@
 #include "game/scores/ScoreTable.h"
 
-#include <GL/gl.h>
-
 #include <ctime>
 #include <iomanip>
 #include <sstream>
 
-#include "draw/BitmapText.h"
-
 namespace inkfly {
 
-void ScoreTable::draw(int highlight) { drawRows(entries(), highlight); }
+std::vector<ListingLine> ScoreTable::listing(int highlight) {
+  const auto saved = [this](const ScoreEntry& entry) { return isSaved(entry); };
+  return tableListing(title(), entries(), highlight, saved);
+}
 
 bool ScoreTable::isSaved(const ScoreEntry&) { return true; }
-
-void ScoreTable::drawRows(const ScoreSet& rows, int highlight) {
-  const auto saved = [this](const ScoreEntry& entry) { return isSaved(entry); };
-  for (const ListingLine& line : tableListing(title(), rows, highlight, saved)) {
-    // The raster colour is latched by glRasterPos, so the colour comes first.
-    switch (line.colour) {
-      case ListingLine::Colour::kWhite:
-        glColor3f(1.0f, 1.0f, 1.0f);
-        break;
-      case ListingLine::Colour::kYellow:
-        glColor3f(1.0f, 1.0f, 0.0f);
-        break;
-      case ListingLine::Colour::kRed:
-        glColor3f(1.0f, 0.3f, 0.3f);
-        break;
-    }
-    glRasterPos2f(kListingX, static_cast<float>(line.y));
-    drawBitmapText(line.text);
-  }
-}
 
 std::vector<ListingLine> tableListing(const std::string& title, const ScoreSet& rows, int highlight,
                                       const std::function<bool(const ScoreEntry&)>& isSaved) {

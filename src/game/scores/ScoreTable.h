@@ -9,23 +9,33 @@
 
 namespace inkfly {
 
+// One line of a table as it is shown.
+struct ListingLine {
+  enum class Colour { kWhite, kYellow, kRed };
+  int y = 0;  // raster height in world units
+  std::string text;
+  Colour colour = Colour::kWhite;
+  bool operator==(const ListingLine&) const = default;
+};
+
 // A table of the best results: the one-player game offers its result to it at game
-// over and draws it; the high-score screen lists it and plays its entries' replays.
+// over and shows it; the high-score screen lists it and plays its entries' replays.
+// What is shown of a table is listing(); draw/ScoreTableDrawing.h paints those lines.
 class ScoreTable {
  public:
   // Deleted by its user: the finished game, or the high-score screen.
   virtual ~ScoreTable() = default;
 
-  // The heading draw() puts above the rows.
+  // The heading listing() puts above the rows.
   virtual std::string title() = 0;
 
-  // A copy of every entry, best first; draw() and the high-score screen read it.
+  // A copy of every entry, best first; listing() and the high-score screen read it.
   virtual ScoreSet entries() = 0;
 
-  // Lists title and entries, row `highlight` in yellow (-1: none). Called every frame
-  // by the game after game over and by the high-score screen; the same for every
-  // table, built on title() and entries().
-  virtual void draw(int highlight);
+  // The lines that show the table, row `highlight` in yellow (-1: none): the same for
+  // every table, tableListing() of title(), entries() and isSaved(). Asked every frame
+  // by the game's drawing after game over and by the high-score screen.
+  virtual std::vector<ListingLine> listing(int highlight);
 
   // What a new result must rank before to enter; the game asks before insert().
   virtual ScoreEntry entryToBeat() = 0;
@@ -34,17 +44,10 @@ class ScoreTable {
   // ranks before entryToBeat().
   virtual void insert(const ScoreEntry& entry) = 0;
 
-  // Whether `entry` is kept for good; draw() lists an entry that is not (its save
+  // Whether `entry` is kept for good; listing() shows an entry that is not (its save
   // failed) in red, with a line under the table saying so. True unless a table says
   // otherwise.
   virtual bool isSaved(const ScoreEntry& entry);
-
- protected:
-  // The listing of draw() for `rows`, drawn from title() and isSaved(). Rows whose
-  // raster position falls outside the screen are skipped, as OpenGL would draw nothing
-  // for them: the block is centred on y = 112, so a table of thousands of rows shows
-  // only its middle, and the cost stays that of the rows shown.
-  void drawRows(const ScoreSet& rows, int highlight);
 };
 
 // One row of the listing: the name left-justified in 24 columns, a space, the score
@@ -52,10 +55,10 @@ class ScoreTable {
 // than its width is not cut and pushes the rest to the right.
 std::string scoreRowText(const ScoreEntry& entry);
 
-// The line draw() puts under a table that lists an entry it could not save.
+// The line listing() puts under a table that lists an entry it could not save.
 inline constexpr const char* kNotSavedNote = "Your result could not be saved";
 
-// Where draw() puts things: every line starts at x = 65; the title, row `i` of `n`,
+// Where the listing puts things: every line starts at x = 65; the title, row `i` of `n`,
 // and the note under the rows (the place of a row after the last) at these heights,
 // in world units. Rows step 8 units apart around y = 112, so the block stays centred
 // however many rows there are.
@@ -66,16 +69,7 @@ inline int rowRasterY(int n, int i) { return 104 + 4 * n - 8 * i; }
 // OpenGL draws nothing for one that does not.
 inline bool rasterYShows(int y) { return y >= 0 && y <= 225; }
 
-// One line of a table as draw() shows it.
-struct ListingLine {
-  enum class Colour { kWhite, kYellow, kRed };
-  int y = 0;  // raster height in world units
-  std::string text;
-  Colour colour = Colour::kWhite;
-  bool operator==(const ListingLine&) const = default;
-};
-
-// What draw() shows of a table, top to bottom: the title in white; each row in white,
+// What is shown of a table, top to bottom: the title in white; each row in white,
 // the highlighted one in yellow and one that is not saved in red; and, under a table
 // with an unsaved row, kNotSavedNote in red. Lines whose raster position falls off the
 // screen are left out (OpenGL would draw nothing for them), so that the work is that

@@ -7,10 +7,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "draw/Texture.h"
 #include "game/base/LittleEndian.h"
-#include "game/replay/ReplayPlayer.h"
 #include "game/base/RegularFile.h"
+#include "game/replay/ReplayPlayer.h"
 #include "game/solo/SoloMode.h"
 #include "game/solo/StateHash.h"
 
@@ -70,7 +69,6 @@ PlaybackOutcome playBackHeadless(const std::string& path, std::int64_t maxTicks,
   const std::optional<Header> header = readHeader(path, outcome.error);
   if (!header) return outcome;
 
-  TextureCache::setHeadless(true);
   SoloMode scene(std::make_unique<ReplayPlayer>(path));
   // The player plays a damaged header's negative count as no records at all. A count
   // beyond the records in the file is used up once the file's records are: from then on
@@ -83,7 +81,6 @@ PlaybackOutcome playBackHeadless(const std::string& path, std::int64_t maxTicks,
   std::int64_t tick = 0;
   while (tick < maxTicks && !(recordsUsedUp(tick) && scene.isOver())) {
     scene.update();
-    scene.consumeDrawRandoms();
     ++tick;
     if (observe) observe(tick, scene);
   }

@@ -33,8 +33,8 @@ using TickObserver = std::function<void(std::int64_t tick, const SoloMode& scene
 constexpr std::int64_t kDefaultMaxTicks = 216000;
 
 // Plays the replay file `path` as the high-score screen would, but without a window:
-// the playback scene is built on a ReplayPlayer and each tick is an update() followed
-// by consumeDrawRandoms(), the random draws of the frame a shown game would draw.
+// the game is built on a ReplayPlayer and each tick is one update(), which makes every
+// draw of the generator that a shown frame makes.
 // The run stops once the recorded ticks (the header's count, as the player counts
 // them, but no more than the records the file holds) have all been played and the game
 // is over, or after `maxTicks` ticks.

@@ -1,7 +1,5 @@
 #include "game/solo/SoloMode.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,16 +13,12 @@
 #include "game/balls/Spark.h"
 #include "game/balls/SpinBall.h"
 #include "game/balls/VortexBall.h"
-#include "game/duel/Blast.h"
-#include "draw/InkRenderer.h"
-#include "draw/BitmapText.h"
-#include "draw/Texture.h"
-#include "game/replay/ReplayFile.h"
-#include "game/replay/ReplayRecorder.h"
 #include "game/base/FramePart.h"
-#include "app/Globals.h"
 #include "game/base/Random.h"
 #include "game/base/TimeStep.h"
+#include "game/duel/Blast.h"
+#include "game/replay/ReplayFile.h"
+#include "game/replay/ReplayRecorder.h"
 #include "game/solo/SpawnRules.h"
 #include "game/solo/SpawnWeights.h"
 
@@ -76,6 +70,10 @@ constexpr int kMarkerSteps = 5;
 constexpr float kSparkSeparation = 150.0f;
 constexpr int kSparkPicks = 51;
 
+// The ink's colour phase at the start.
+constexpr float kInkPhasePerDraw = 0.6103702f;
+constexpr float kInkPhaseReach = 10000.0f;
+
 }  // namespace
 
 SoloMode::SoloMode(std::unique_ptr<Controller> playerController, std::uint32_t gameSeed)
@@ -106,7 +104,6 @@ void SoloMode::commonStart() {
   firefly->y = kSoloStartY;
   firefly->charge = 0.0f;
   firefly->lives = 1;
-  firefly->texture = TextureCache::get("media/redfirefly.png");
   firefly->steerX = 0.0f;
   firefly->steerY = 0.0f;
   firefly->red = 1.0f;
@@ -130,7 +127,9 @@ void SoloMode::commonStart() {
   titleTimer = kTitleTime;
   effects.push_back(std::make_unique<InkRing>(kSoloStartX, kSoloStartY, kStartRingDuration,
                                               kStartRingAmount, kStartRingRadius, kStartRingSteps));
-  randomiseInkPhase();
+  // 0.6103702 is the float nearest 20000/32767: the phase is uniform over
+  // [-10000, 10000].
+  startingInkPhase = rand() * kInkPhasePerDraw - kInkPhaseReach;
 }
 
 SoloMode::~SoloMode() {
@@ -186,7 +185,7 @@ void SoloMode::gameOver() {
   ScoreEntry entry;
   entry.score = scoreAtGameOver;
   entry.name = playerName();
-  entry.time = storedTime(std::time(nullptr));
+  entry.time = storedTime(wallClock ? wallClock() : static_cast<std::time_t>(seed));
   entry.seed = seed;
   auto& recorder = static_cast<ReplayRecorder&>(*controller);  // a live game's controller
   const LocalScoreTable::Offer offer = offeredTo.offer(entry, [&] { return recorder.sync(); });
@@ -234,6 +233,8 @@ void SoloMode::update() {
   if (!dead && level) level->update();
   progressLevels();
   stats.endOfTick(*this);
+  // 14. The sparks' crackle for the frame that shows this tick, in list order.
+  crackleSparks();
 }
 
 // Step 8. Balls appended while the loop runs are visited too: the end of the list is
@@ -342,40 +343,14 @@ void SoloMode::progressLevels() {
   }
 }
 
-void SoloMode::draw() {
-  drawInk(flow->ink, kFlowWidth, kFlowHeight);
-  for (const auto& ball : balls) ball->draw(*this);
-  for (const auto& effect : effects) effect->draw();
-  if (!dead) {
-    firefly->draw();
-    firefly->drawStatus(3, 222, 1);
+// Step 14. Every active spark draws the angles of its crackle. They only show, but
+// they come from the game's generator, so they are part of the game: a shown frame and
+// a tick played without a window make the same draws.
+void SoloMode::crackleSparks() {
+  for (const auto& ball : balls) {
+    if (!ball->isActive()) continue;
+    if (auto* spark = dynamic_cast<Spark*>(ball.get())) spark->crackle();
   }
-  glColor3f(1, 1, 1);
-  glRasterPos2f(279, 222);
-  drawBitmapText(std::to_string(score));
-  if (table) table->draw(-1);
-  if (titleTimer > 0.0f && level) {
-    glColor3f(1, 1, 1);
-    glRasterPos2f(140, 75);
-    drawBitmapText(level->title());
-  }
-}
-
-void SoloMode::consumeDrawRandoms() {
-  // Of everything draw() shows, only the balls draw random numbers (the sparks'
-  // crackle), in list order.
-  for (const auto& ball : balls) ball->drawRandoms();
-}
-
-bool SoloMode::handleEvent(const SDL_Event& event) {
-  // Once the game is over any key or button ends the scene; before, Escape is left
-  // to the frame loop, which ends the scene at any time.
-  if (isOver() && (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN ||
-                   event.type == SDL_JOYBUTTONDOWN)) {
-    quitRequested = true;
-    return true;
-  }
-  return controller->handleEvent(event);
 }
 
 float SoloMode::spawnScore(float x, float y) const {

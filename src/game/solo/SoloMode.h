@@ -1,19 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
 
 #include "game/balls/Ball.h"
+#include "game/base/Controller.h"
+#include "game/base/Vector2.h"
 #include "game/duel/Effect.h"
 #include "game/duel/Firefly.h"
 #include "game/flow/FlowSolver.h"
-#include "game/scores/LocalScoreTable.h"
-#include "game/base/Controller.h"
 #include "game/replay/ReplayPlayer.h"
-#include "app/Scene.h"
-#include "game/base/Vector2.h"
+#include "game/scores/LocalScoreTable.h"
 #include "game/solo/GameStats.h"
 #include "game/solo/Level.h"
 #include "game/solo/Link.h"
@@ -29,11 +30,14 @@ class SpawnWeights;
 //
 // A game is a pure function of its seed and of the steering of each tick: every
 // random draw comes from the game's generator, seeded here, in the order the tick
-// below makes them (the draws of draw() included; see consumeDrawRandoms()).
+// below makes them (the sparks' crackle, which only shows, included: the tick makes
+// those draws too, so a game shown and a game played without a window draw alike).
 //
 // The state is public so that balls, levels, tests and tools can read it; only the
-// scene's own steps, the balls and the levels change it.
-class SoloMode : public Scene {
+// game's own steps, the balls and the levels change it. The program's one-player scene
+// runs it and shows it (app/scenes/SoloScene.h); the headless replay runner runs it
+// alone.
+class SoloMode {
  public:
   // A live game, recorded: `seed` is normally the clock in seconds. A game whose
   // replay file would overwrite an existing one takes the next free seed instead (see
@@ -43,19 +47,15 @@ class SoloMode : public Scene {
   // A recorded game played back: seeded with the file's seed and steered by it.
   explicit SoloMode(std::unique_ptr<ReplayPlayer> player);
   // The replay of a live game is removed unless its entry went into the table.
-  ~SoloMode() override;
+  ~SoloMode();
   SoloMode(const SoloMode&) = delete;
   SoloMode& operator=(const SoloMode&) = delete;
 
-  void draw() override;
-  // One tick of kTimeStep, in thirteen steps (see SoloMode.cpp).
-  void update() override;
-  bool handleEvent(const SDL_Event& event) override;
-
-  // The random draws that draw() makes, in the same order, without any OpenGL call.
-  // Where no frame is shown (the headless replay runner, tests) this is called once
-  // per tick in place of draw(), so the generator stays where a shown game has it.
-  void consumeDrawRandoms();
+  // One tick of kTimeStep, in fourteen steps (see SoloMode.cpp).
+  void update();
+  // The tick's last step, public so that tests can check it alone: every active spark
+  // draws its crackle for the frame that shows the tick (Spark::crackle).
+  void crackleSparks();
 
   // Level number `n` (1 to 11) of this scene, or none for any other number.
   std::unique_ptr<Level> makeLevel(int n);
@@ -113,6 +113,15 @@ class SoloMode : public Scene {
   std::unique_ptr<Level> level;  // none after the last level
   // What happened so far, counted as it happens; the game itself never reads it.
   GameStats stats;
+  // The colour phase of the ink, drawn from the game's generator as the game starts
+  // (uniform over [-10000, 10000]); the drawing takes it up when it first shows the
+  // game and cycles the colours from there. Nothing in the game reads it again.
+  float startingInkPhase = 0.0f;
+  // The wall clock that dates a new table entry, in seconds since 1970, read only at
+  // game over. The game reads no clock of its own: the program hands it the system's
+  // (app/scenes/SoloScene.cpp). Without one (tests, tools) an entry is dated by the
+  // seed, which for a live game is the clock in seconds when it started.
+  std::function<std::time_t()> wallClock;
 
  private:
   // The spawn pick's weights and running sums (owned; allocated once, not per pick).

@@ -9,8 +9,8 @@
 #include "game/balls/Spark.h"
 #include "game/balls/SpinBall.h"
 #include "game/balls/VortexBall.h"
-#include "game/duel/Blast.h"
 #include "game/base/Random.h"
+#include "game/duel/Blast.h"
 #include "game/solo/SoloMode.h"
 
 namespace inkfly {

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/scores/ScoreFile.h"
 #include "game/replay/ReplayFile.h"
+#include "game/scores/ScoreFile.h"
 #include "game/solo/HeadlessPlayback.h"
 
 namespace inkfly {

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "app/FrameLoop.h"
+#include "app/Scene.h"
 #include "app/input/CompositeController.h"
 #include "app/input/ControllerSets.h"
 #include "app/input/JoystickController.h"
 #include "app/input/KeyboardController.h"
 #include "app/input/MouseController.h"
-#include "app/FrameLoop.h"
-#include "app/Scene.h"
 
 namespace inkfly {
 namespace {
@@ -34,7 +34,7 @@ void expectSteering(Steering actual, float x, float y) {
 // Hands every event the frame loop pumps to one controller, as a scene does.
 class ControllerScene : public Scene {
  public:
-  explicit ControllerScene(Controller& controller) : controller_(controller) {}
+  explicit ControllerScene(InputController& controller) : controller_(controller) {}
   void draw() override {}
   void update() override {}
   bool handleEvent(const SDL_Event& event) override {
@@ -45,7 +45,7 @@ class ControllerScene : public Scene {
   std::vector<int> consumedTypes;  // per event: its type if consumed, else -1
 
  private:
-  Controller& controller_;  // not owned: the test's
+  InputController& controller_;  // not owned: the test's
 };
 
 SDL_Event axisMotion(int axis, int value) {
@@ -96,7 +96,7 @@ class Controllers : public ::testing::Test {
   }
 
   // Sends the events through SDL's queue and the frame loop's pump to the controller.
-  std::vector<int> deliver(Controller& controller, std::initializer_list<SDL_Event> events) {
+  std::vector<int> deliver(InputController& controller, std::initializer_list<SDL_Event> events) {
     for (SDL_Event event : events) EXPECT_EQ(SDL_PushEvent(&event), 0) << SDL_GetError();
     ControllerScene scene(controller);
     pumpEvents(scene);
@@ -229,7 +229,7 @@ TEST_F(Controllers, MouseMotionAddsUpAsAVelocityStickLimitedToFullStrength) {
 }
 
 // Counts what reaches it and consumes every joystick event.
-class GreedyController : public Controller {
+class GreedyController : public InputController {
  public:
   explicit GreedyController(std::vector<std::string>& log, std::string name)
       : log_(log), name_(std::move(name)) {}
@@ -262,7 +262,7 @@ TEST_F(Controllers, CompositeOffersEventsInOrderUntilOneIsConsumedAndDeletesInOr
 TEST_F(Controllers, TheGameStartSetsSumTheirInputsAndLimitTheSum) {
   // One player has every input: W and the up arrow together are still full strength.
   hold({SDLK_w, SDLK_UP});
-  std::unique_ptr<Controller> one = makeOnePlayerController();
+  std::unique_ptr<InputController> one = makeOnePlayerController();
   expectSteering(pollAndRead(*one), 0.0f, K);
   // Its joystick sees axis events before its mouse sees motion; both are consumed.
   EXPECT_EQ(deliver(*one, {axisMotion(0, -32768), mouseMotion(1000, 0)}),

@@ -7,14 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "app/Globals.h"
+#include "app/Scene.h"
+#include "app/Video.h"
 #include "app/menu/Menu.h"
 #include "app/menu/MenuProbe.h"
 #include "app/menu/OptionsItem.h"
 #include "app/menu/SceneItem.h"
 #include "draw/TextFlow.h"
-#include "app/Globals.h"
-#include "app/Scene.h"
-#include "app/Video.h"
 
 namespace inkfly {
 namespace {

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/Globals.h"
 #include "app/menu/MainMenu.h"
 #include "app/menu/MenuProbe.h"
 #include "draw/TextFlow.h"
-#include "app/Globals.h"
 
 namespace inkfly {
 namespace {

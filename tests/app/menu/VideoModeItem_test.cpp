@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "app/menu/Menu.h"
 #include "app/Globals.h"
+#include "app/menu/Menu.h"
 
 namespace inkfly {
 namespace {

@@ -149,23 +149,5 @@ TEST(Ball, ABallOutsideThePlayAreaIsPutBackAtItsNextActiveUpdate) {
   }
 }
 
-TEST(Ball, OnlyAnActiveSparkDrawsItsCrackle) {
-  auto scene = bareField();
-  Ball* spark = addSpark(*scene, 80.0f, 60.0f);
-  MetalBall metal(120.0f, 60.0f, 1.0f);
-  metal.delay = 0.0f;
-  srand(5);
-  spark->drawRandoms();
-  metal.drawRandoms();
-  EXPECT_EQ(randState(), 5u) << "an inactive spark or a metal ball drew numbers";
-
-  spark->delay = 0.0f;
-  spark->drawRandoms();
-  const std::uint32_t afterCrackle = randState();
-  srand(5);
-  for (int n = 0; n < 16; ++n) inkfly::rand();
-  EXPECT_EQ(afterCrackle, randState()) << "a crackle is 16 draws";
-}
-
 }  // namespace
 }  // namespace inkfly

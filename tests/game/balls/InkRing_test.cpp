@@ -7,10 +7,10 @@
 #include <cmath>
 #include <vector>
 
-#include "game/duel/Firefly.h"
-#include "game/flow/FlowSolver.h"
 #include "game/base/Random.h"
 #include "game/base/TimeStep.h"
+#include "game/duel/Firefly.h"
+#include "game/flow/FlowSolver.h"
 
 namespace inkfly {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "game/balls/InkRing.h"
 #include "game/balls/MetalBall.h"
-#include "game/duel/Blast.h"
 #include "game/base/Random.h"
+#include "game/duel/Blast.h"
 #include "support/SoloFixture.h"
 
 namespace inkfly {

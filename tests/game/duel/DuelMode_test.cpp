@@ -1,5 +1,5 @@
 // The duel, stepped without a window: the opening pause, hits and the pause after
-// them, the end of the duel, round restarts, and who sees which event.
+// them, the end of the duel, round restarts, and the order of the controllers.
 
 #include "game/duel/DuelMode.h"
 
@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "draw/Texture.h"
-#include "app/Globals.h"
 #include "game/base/TimeStep.h"
 #include "support/ScriptedController.h"
 
@@ -21,12 +19,6 @@ using test::ScriptedController;
 
 class Duel : public ::testing::Test {
  protected:
-  void SetUp() override {
-    TextureCache::setHeadless(true);
-    quitRequested = false;
-  }
-  void TearDown() override { quitRequested = false; }
-
   static std::unique_ptr<DuelMode> makeDuel(ScriptedController::Script red = {},
                                             ScriptedController::Script blue = {},
                                             std::vector<std::string>* log = nullptr) {
@@ -53,8 +45,8 @@ TEST_F(Duel, StartsWithBothFirefliesInTheirCornersAndTheFirstHitTestInStep91) {
   EXPECT_EQ(duel->blueFirefly.y, 20.0f);
   EXPECT_EQ(duel->redFirefly.lives, 5);
   EXPECT_EQ(duel->blueFirefly.lives, 5);
-  EXPECT_EQ(duel->redFirefly.texture, TextureCache::get("media/redfirefly.png"));
-  EXPECT_EQ(duel->blueFirefly.texture, TextureCache::get("media/bluefirefly.png"));
+  EXPECT_EQ(duel->redFirefly.sign, 1);
+  EXPECT_EQ(duel->blueFirefly.sign, -1);
 
   // Red stands in blue ink from the very first step; it is hit only in step 91.
   int hitInStep = 0;
@@ -128,10 +120,10 @@ TEST_F(Duel, TheLastLifeEndsTheDuel31StepsLaterWithoutFurtherHits) {
   inkUnder(*duel, duel->redFirefly, 0.5f);
   duel->update();
   ASSERT_EQ(duel->redFirefly.lives, 0);
-  ASSERT_FALSE(quitRequested);
+  ASSERT_FALSE(duel->finished);
 
   int steps = 0;
-  while (!quitRequested && steps < 200) {
+  while (!duel->finished && steps < 200) {
     inkUnder(*duel, duel->redFirefly, 0.5f);  // would hit, if hits were tested
     inkUnder(*duel, duel->blueFirefly, 0.5f);
     duel->update();
@@ -233,31 +225,6 @@ TEST_F(Duel, PollsBothControllersBeforeReadingEitherAndSteersEachFirefly) {
   log.clear();
   duel.reset();
   EXPECT_EQ(log, (std::vector<std::string>{"red delete", "blue delete"}));
-}
-
-TEST_F(Duel, AnEventRedConsumesNeverReachesBlue) {
-  std::vector<std::string> log;
-  auto red = std::make_unique<ScriptedController>(ScriptedController::Script{}, "red", &log);
-  red->consumedTypes = {SDL_JOYAXISMOTION};
-  auto blue = std::make_unique<ScriptedController>(ScriptedController::Script{}, "blue", &log);
-  blue->consumedTypes = {SDL_MOUSEMOTION};
-  DuelMode duel(std::move(red), std::move(blue));
-
-  SDL_Event axis{};
-  axis.type = SDL_JOYAXISMOTION;
-  SDL_Event motion{};
-  motion.type = SDL_MOUSEMOTION;
-  SDL_Event key{};
-  key.type = SDL_KEYDOWN;
-  key.key.keysym.sym = SDLK_ESCAPE;
-  EXPECT_TRUE(duel.handleEvent(axis));
-  EXPECT_TRUE(duel.handleEvent(motion));
-  EXPECT_FALSE(duel.handleEvent(key));
-  const std::string a = std::to_string(SDL_JOYAXISMOTION);
-  const std::string m = std::to_string(SDL_MOUSEMOTION);
-  const std::string k = std::to_string(SDL_KEYDOWN);
-  EXPECT_EQ(log, (std::vector<std::string>{"red event " + a, "red event " + m, "blue event " + m,
-                                           "red event " + k, "blue event " + k}));
 }
 
 }  // namespace

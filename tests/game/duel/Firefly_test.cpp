@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/FlowSolver.h"
 #include "game/base/TimeStep.h"
+#include "game/flow/FlowSolver.h"
 
 namespace inkfly {
 namespace {

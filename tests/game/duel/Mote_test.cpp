@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "game/base/Random.h"
 #include "game/duel/Firefly.h"
 #include "game/flow/FlowSolver.h"
-#include "game/base/Random.h"
 
 namespace inkfly {
 namespace {

@@ -139,18 +139,5 @@ TEST(ReplayPlayer, LeavingBeforeTheRecordsRunOutClosesTheFile) {
   EXPECT_EQ(openFileDescriptors(), before);
 }
 
-TEST(ReplayPlayer, NoEventSteersAReplay) {
-  ScratchDirectory dir;
-  test::writeBytes("scores/replay-3.dat", concat({le32(3), le32(1), record(4, 5)}));
-  ReplayPlayer player("scores/replay-3.dat");
-  player.poll();
-  for (Uint8 type : {SDL_KEYDOWN, SDL_MOUSEMOTION, SDL_JOYAXISMOTION, SDL_MOUSEBUTTONDOWN}) {
-    SDL_Event event{};
-    event.type = type;
-    EXPECT_FALSE(player.handleEvent(event));
-  }
-  expectSteering(player.velocity(), 4, 5);
-}
-
 }  // namespace
 }  // namespace inkfly

@@ -68,8 +68,9 @@ TEST(ReplayRecorder, TruncatesAnOlderFileOfTheSameName) {
   ScratchDirectory dir;
   test::writeBytes("scores/replay-5.dat", Bytes(100, 0xAA));
   {
-    ReplayRecorder recorder(5, "scores/replay-5.dat",
-                            std::make_unique<SteeringListController>(std::vector<Steering>{{3, 4}}));
+    ReplayRecorder recorder(
+        5, "scores/replay-5.dat",
+        std::make_unique<SteeringListController>(std::vector<Steering>{{3, 4}}));
     recorder.poll();
   }
   EXPECT_EQ(readBytes("scores/replay-5.dat").size(), 16u);
@@ -78,7 +79,8 @@ TEST(ReplayRecorder, TruncatesAnOlderFileOfTheSameName) {
 TEST(ReplayRecorder, WithoutAScoresDirectoryStillSteersAndCountsButWritesNothing) {
   ScratchDirectory dir(/*withScores=*/false);
   std::vector<Steering> script = {{1, 2}, {3, 4}, {5, 6}};
-  ReplayRecorder recorder(7, "scores/replay-7.dat", std::make_unique<SteeringListController>(script));
+  ReplayRecorder recorder(7, "scores/replay-7.dat",
+                          std::make_unique<SteeringListController>(script));
   for (const Steering& expected : script) {
     recorder.poll();
     EXPECT_EQ(recorder.velocity().x, expected.x);
@@ -88,25 +90,17 @@ TEST(ReplayRecorder, WithoutAScoresDirectoryStillSteersAndCountsButWritesNothing
   EXPECT_FALSE(fs::exists("scores"));
 }
 
-TEST(ReplayRecorder, HandsEventsToItsControllerUnrecordedAndDeletesIt) {
+TEST(ReplayRecorder, DeletesItsControllerWithItself) {
   ScratchDirectory dir;
   bool innerDeleted = false;
-  int eventsSeen = 0;
   {
     ReplayRecorder recorder(
         9, "scores/replay-9.dat",
-        std::make_unique<SteeringListController>(std::vector<Steering>{}, &innerDeleted, &eventsSeen));
-    SDL_Event motion{};
-    motion.type = SDL_MOUSEMOTION;
-    SDL_Event key{};
-    key.type = SDL_KEYDOWN;
-    EXPECT_TRUE(recorder.handleEvent(motion));
-    EXPECT_FALSE(recorder.handleEvent(key));
-    EXPECT_EQ(eventsSeen, 2);
+        std::make_unique<SteeringListController>(std::vector<Steering>{}, &innerDeleted));
     EXPECT_FALSE(innerDeleted);
   }
   EXPECT_TRUE(innerDeleted);
-  EXPECT_EQ(readBytes("scores/replay-9.dat").size(), 8u);  // events add no records
+  EXPECT_EQ(readBytes("scores/replay-9.dat").size(), 8u);  // the header alone
 }
 
 TEST(ReplayFileName, IsTheSeedAsAnUnsignedDecimal) {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "support/GameProcess.h"
+#include "support/TempDir.h"
 
 namespace inkfly::test {
 

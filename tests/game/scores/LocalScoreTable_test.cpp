@@ -12,10 +12,10 @@
 #include <functional>
 #include <optional>
 
-#include "game/scores/ScoreFile.h"
-#include "game/scores/ScoreFixtures.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/SteeringListController.h"
+#include "game/scores/ScoreFile.h"
+#include "game/scores/ScoreFixtures.h"
 #include "support/ChildProcess.h"
 
 namespace inkfly {

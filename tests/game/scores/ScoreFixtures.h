@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/scores/ScoreEntry.h"
 #include "game/replay/ScratchDirectory.h"
+#include "game/scores/ScoreEntry.h"
 
 namespace inkfly {
 

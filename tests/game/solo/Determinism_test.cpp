@@ -32,7 +32,6 @@ Outcome play(std::uint32_t seed, int ticks, test::SteeringScript::Script script 
   auto scene = test::newGame(seed, std::move(script));
   for (int tick = 1; tick <= ticks; ++tick) {
     scene->update();
-    scene->consumeDrawRandoms();  // as a shown game draws a frame per tick
     if (tick % 50 != 0) continue;
     run.hashes.push_back(hashState(*scene));
     for (const auto& ball : scene->balls) {

@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "game/scores/LocalScoreTable.h"
-#include "game/scores/ScoreFile.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ScratchDirectory.h"
+#include "game/scores/LocalScoreTable.h"
+#include "game/scores/ScoreFile.h"
 #include "game/solo/HeadlessPlayback.h"
 #include "support/ChildProcess.h"
 #include "support/SoloFixture.h"
@@ -37,7 +37,6 @@ TEST(GameOverSave, TheMomentTheEntryIsSavedItsReplayOnDiskPlaysBackToIt) {
   int ticks = 0;
   while (!scene->isOver() && ticks < 2000) {
     scene->update();
-    scene->consumeDrawRandoms();
     ++ticks;
   }
   ASSERT_TRUE(scene->isOver());

@@ -11,11 +11,11 @@
 #include <memory>
 #include <string>
 
-#include "game/scores/LocalScoreTable.h"
 #include "game/replay/ReplayPlayer.h"
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/ScratchDirectory.h"
 #include "game/replay/SteeringListController.h"
+#include "game/scores/LocalScoreTable.h"
 #include "game/solo/HeadlessPlayback.h"
 #include "support/SoloFixture.h"
 

@@ -21,9 +21,9 @@
 #include <string>
 #include <thread>
 
-#include "game/scores/ScoreFile.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ScratchDirectory.h"
+#include "game/scores/ScoreFile.h"
 #include "game/solo/HeadlessPlayback.h"
 #include "support/SoloFixture.h"
 
@@ -45,7 +45,6 @@ constexpr int kTicksAfterOver = 30;
   int afterOver = -1;
   while (afterOver < kTicksAfterOver) {
     scene->update();
-    scene->consumeDrawRandoms();
     if (scene->dead && !dead && ::write(signal, "d", 1) != 1) ::_exit(1);
     dead = scene->dead;
     if (scene->isOver() && afterOver++ < 0 && ::write(signal, "o", 1) != 1) ::_exit(1);

@@ -38,7 +38,6 @@ LiveGame playLive() {
   int overAt = -1;
   for (int tick = 1; tick <= kMaxTicks; ++tick) {
     scene->update();
-    scene->consumeDrawRandoms();  // as a shown game draws a frame per tick
     game.hashes.push_back(hashState(*scene));
     if (overAt < 0 && scene->isOver()) overAt = tick;
     if (overAt >= 0 && tick == overAt + kTicksAfterOver) break;

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "game/scores/ScoreFile.h"
 #include "game/replay/ScratchDirectory.h"
+#include "game/scores/ScoreFile.h"
 #include "support/GoldenReplays.h"
 
 namespace inkfly {

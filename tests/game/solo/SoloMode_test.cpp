@@ -14,10 +14,9 @@
 #include "game/balls/RocketBall.h"
 #include "game/balls/Spark.h"
 #include "game/balls/VortexBall.h"
-#include "game/duel/Blast.h"
-#include "app/Globals.h"
 #include "game/base/Random.h"
 #include "game/base/TimeStep.h"
+#include "game/duel/Blast.h"
 #include "support/BallKinds.h"
 #include "support/SoloFixture.h"
 
@@ -239,17 +238,16 @@ TEST(SoloMode, TheFirstHitIsFatalAndTheGameIsOverOneSecondLaterOnce) {
   EXPECT_TRUE(scene->isOver());
 }
 
-TEST(SoloMode, AKeyEndsTheSceneOnlyOnceTheGameIsOver) {
-  auto scene = bareField();
-  SDL_Event key{};
-  key.type = SDL_KEYDOWN;
-  quitRequested = false;
-  EXPECT_FALSE(scene->handleEvent(key));
-  EXPECT_FALSE(quitRequested);
-  scene->gameOver();
-  EXPECT_TRUE(scene->handleEvent(key));
-  EXPECT_TRUE(quitRequested);
-  quitRequested = false;
+TEST(SoloMode, TheStartsLastDrawSetsTheInkPhaseBetweenMinusAndPlusTenThousand) {
+  for (std::uint32_t seed : {1u, 2u, 1000u, 4242u}) {
+    auto scene = newGame(seed);
+    // A draw is bits 16 to 30 of the generator's new state, so the state tells the
+    // last one.
+    const int lastDraw = static_cast<int>((randState() >> 16) & 0x7fff);
+    EXPECT_EQ(scene->startingInkPhase, lastDraw * 0.6103702f - 10000) << seed;
+    EXPECT_GE(scene->startingInkPhase, -10000.0f);
+    EXPECT_LE(scene->startingInkPhase, 10000.0f);
+  }
 }
 
 TEST(SoloMode, ALevelIsFoundFinishedInTheTickItsLastBallGoesAndTheNextFollowsHalfASecondLater) {
@@ -321,23 +319,32 @@ TEST(SoloMode, WhileDeadEmptyOnceLevelsGoOnUntilARepeatingLevelWithWavesLeft) {
   EXPECT_FALSE(scene->levelComplete);
 }
 
-TEST(SoloMode, DrawRandomsAreTheSparksCrackleInListOrder) {
+TEST(SoloMode, TheTicksLastStepIsTheActiveSparksCrackleInListOrder) {
   auto scene = bareField();
   addMetal(*scene, 40, 40);
   auto [a, b] = Spark::makePair(60, 60, 250, 60);
   a->delay = 0.0f;  // b still waiting
+  const Spark* first = a.get();
+  const Spark* waiting = b.get();
   scene->balls.push_back(std::move(a));
   scene->balls.push_back(std::move(b));
   auto [c, d] = Spark::makePair(60, 180, 250, 180);
   c->delay = d->delay = 0.0f;
+  const Spark* third = c.get();
+  const Spark* fourth = d.get();
   scene->balls.push_back(std::move(c));
   scene->balls.push_back(std::move(d));
   srand(12);
-  scene->consumeDrawRandoms();
+  scene->crackleSparks();
   const std::uint32_t after = randState();
+  // The same draws by hand: 16 per active spark, in list order, 2 pi / 32767 radians
+  // per unit; the waiting spark and the metal ball draw nothing.
   srand(12);
-  for (int n = 0; n < 3 * 16; ++n) inkfly::rand();
+  for (const Spark* spark : {first, third, fourth}) {
+    for (float angle : spark->crackleAngles) EXPECT_EQ(angle, inkfly::rand() * 0.00019175345f);
+  }
   EXPECT_EQ(after, randState());
+  for (float angle : waiting->crackleAngles) EXPECT_EQ(angle, 0.0f);
 }
 
 // Records, as it is deleted, the ink total of its scene's flow (or that the flow had

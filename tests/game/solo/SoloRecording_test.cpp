@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "game/scores/LocalScoreTable.h"
 #include "game/replay/ReplayFile.h"
 #include "game/replay/ScratchDirectory.h"
+#include "game/scores/LocalScoreTable.h"
 #include "game/solo/SoloMode.h"
 #include "support/SoloFixture.h"
 

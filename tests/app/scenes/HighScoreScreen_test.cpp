@@ -4,12 +4,11 @@
 
 #include <string>
 
-#include "game/scores/LocalScoreTable.h"
-#include "game/scores/ScoreFixtures.h"
-#include "draw/Texture.h"
-#include "game/replay/ScratchDirectory.h"
 #include "app/Globals.h"
 #include "game/replay/ReplayFile.h"
+#include "game/replay/ScratchDirectory.h"
+#include "game/scores/LocalScoreTable.h"
+#include "game/scores/ScoreFixtures.h"
 #include "game/solo/SoloMode.h"
 
 namespace inkfly {
@@ -42,10 +41,7 @@ void writeTable(std::initializer_list<std::uint32_t> seeds) {
 
 class HighScoreScreenTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    TextureCache::setHeadless(true);
-    quitRequested = false;
-  }
+  void SetUp() override { quitRequested = false; }
   test::ScratchDirectory dir_;
 };
 
@@ -90,8 +86,8 @@ TEST_F(HighScoreScreenTest, ReturnOrSpacePlaysTheHighlightedEntrysReplay) {
     HighScoreScreen screen;
     screen.handleEvent(keyDown(SDLK_DOWN));
     EXPECT_TRUE(screen.handleEvent(keyDown(play)));
-    auto* game = dynamic_cast<SoloMode*>(screen.playback.get());
-    ASSERT_NE(game, nullptr);
+    ASSERT_NE(screen.playback, nullptr);
+    const SoloMode* game = screen.playback->game.get();
     EXPECT_EQ(game->seed, 22u) << "the second-best entry's game";
     EXPECT_FALSE(game->recording) << "watching a game never records or enters the table";
   }
@@ -127,8 +123,8 @@ TEST_F(HighScoreScreenTest, AReplayWhoseFileHasGoneStillPlays) {
   std::filesystem::remove(replayFileName(11));
   HighScoreScreen screen;
   screen.handleEvent(keyDown(SDLK_RETURN));
-  auto* game = dynamic_cast<SoloMode*>(screen.playback.get());
-  ASSERT_NE(game, nullptr);
+  ASSERT_NE(screen.playback, nullptr);
+  const SoloMode* game = screen.playback->game.get();
   EXPECT_EQ(game->seed, 0u) << "an unsteered game of seed 0";
 }
 

@@ -14,11 +14,12 @@
 #include <memory>
 #include <string>
 
-#include "game/duel/DuelMode.h"
-#include "draw/InkRenderer.h"
 #include "app/Globals.h"
-#include "game/base/Random.h"
 #include "app/Video.h"
+#include "draw/DuelDrawing.h"
+#include "draw/InkRenderer.h"
+#include "game/base/Random.h"
+#include "game/duel/DuelMode.h"
 #include "support/GameProcess.h"
 #include "support/ScriptedController.h"
 
@@ -115,7 +116,7 @@ class DuelPicture : public ::testing::Test {
     duel.update();
     glClear(GL_COLOR_BUFFER_BIT);
     glLoadIdentity();
-    duel.draw();
+    drawDuel(duel);
     Screenshot shot = readPicture();
     SDL_GL_SwapBuffers();
     return shot;

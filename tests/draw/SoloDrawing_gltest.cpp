@@ -1,34 +1,49 @@
-// Drawing the one-player scene in a real OpenGL window (run under Xvfb): draw() makes
-// exactly the random draws that consumeDrawRandoms() makes without GL, and a ball is
-// drawn only once it is active.
+// Drawing the one-player game in a real OpenGL window (run under Xvfb): the drawing
+// reads the game and changes nothing of it, not even the generator (the sparks'
+// crackle was drawn by the tick), and a ball is drawn only once it is active.
+
+#include "draw/SoloDrawing.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
+#include "app/Globals.h"
+#include "app/Video.h"
 #include "game/balls/MetalBall.h"
 #include "game/balls/Spark.h"
 #include "game/balls/VortexBall.h"
-#include "game/duel/Blast.h"
-#include "app/Globals.h"
 #include "game/base/Random.h"
-#include "app/Video.h"
+#include "game/duel/Blast.h"
+#include "game/solo/StateHash.h"
 #include "support/SoloFixture.h"
+#include "support/TempDir.h"
 
 namespace inkfly {
 namespace {
 
-class SoloDraw : public ::testing::Test {
+namespace fs = std::filesystem;
+
+class SoloDrawing : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // The sprites from the repository; the games' replays go to a scratch scores/.
+    workdir_ = new test::TempDir;
+    fs::create_directory_symlink(fs::path(INKFLY_SOURCE_DIR) / "media", workdir_->path() / "media");
+    fs::create_directory(workdir_->path() / "scores");
+    previous_ = fs::current_path();
+    fs::current_path(workdir_->path());
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0) << SDL_GetError();
-    // No sprite files in a test build: textures stay unloaded and draw as plain quads.
-    TextureCache::setHeadless(true);
     setVideoMode();
   }
-  static void TearDownTestSuite() { SDL_Quit(); }
+  static void TearDownTestSuite() {
+    SDL_Quit();
+    fs::current_path(previous_);
+    delete workdir_;
+  }
 
   // The brightness (0..255, red channel) of the pixel showing world point (x, y).
   static int brightnessAt(float x, float y) {
@@ -37,9 +52,12 @@ class SoloDraw : public ::testing::Test {
                  1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     return pixel[0];
   }
+
+  static inline test::TempDir* workdir_ = nullptr;
+  static inline fs::path previous_;
 };
 
-TEST_F(SoloDraw, DrawMakesTheSameRandomDrawsAsTheHeadlessVariant) {
+TEST_F(SoloDrawing, ChangesNothingOfTheGameNorTheGenerator) {
   auto scene = test::newGame(31);
   for (int n = 0; n < 3; ++n) scene->update();
   scene->balls.push_back(std::make_unique<VortexBall>(200.0f, 60.0f));
@@ -52,32 +70,29 @@ TEST_F(SoloDraw, DrawMakesTheSameRandomDrawsAsTheHeadlessVariant) {
   scene->balls.push_back(std::move(c));
   scene->balls.push_back(std::move(d));
   scene->effects.push_back(std::make_unique<Blast>(150, 112, 1, 0.5f, 3, 300, 1, 0.5f, 0));
+  scene->gameOver();  // the table shows too
   for (int frame = 0; frame < 3; ++frame) {
     SCOPED_TRACE(frame);
-    const std::uint32_t before = randState();
+    scene->update();  // three active sparks crackle here
+    const std::uint64_t before = hashState(*scene);
     glClear(GL_COLOR_BUFFER_BIT);
-    scene->draw();
+    drawSolo(*scene);
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    const std::uint32_t afterDraw = randState();
-    EXPECT_NE(afterDraw, before) << "three active sparks crackle";
-    srand(before);
-    scene->consumeDrawRandoms();
-    EXPECT_EQ(randState(), afterDraw);
-    scene->update();
+    EXPECT_EQ(hashState(*scene), before) << "the state hash covers the generator too";
   }
 }
 
-TEST_F(SoloDraw, ABallIsDrawnOnlyOnceActive) {
+TEST_F(SoloDrawing, ABallIsDrawnOnlyOnceActive) {
   auto scene = test::bareField();
   MetalBall* ball = new MetalBall(100.5f, 60.5f, 1.0f);
   scene->balls.emplace_back(ball);
   glClear(GL_COLOR_BUFFER_BIT);
-  scene->draw();
+  drawSolo(*scene);
   EXPECT_LT(brightnessAt(100.5f, 60.5f), 16);
   ball->delay = 0.0f;
   glClear(GL_COLOR_BUFFER_BIT);
-  scene->draw();
-  EXPECT_GT(brightnessAt(100.5f, 60.5f), 200);
+  drawSolo(*scene);
+  EXPECT_GT(brightnessAt(100.5f, 60.5f), 100) << "the metal sprite, grey at its centre";
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#include "draw/SoloDrawing.h"
+
+#include <GL/gl.h>
+
+#include <string>
+
+#include "draw/BallDrawing.h"
+#include "draw/BitmapText.h"
+#include "draw/DuelDrawing.h"
+#include "draw/InkRenderer.h"
+#include "draw/ScoreTableDrawing.h"
+#include "game/solo/SoloMode.h"
+
+namespace inkfly {
+
+namespace {
+constexpr int kFlowWidth = 300;
+constexpr int kFlowHeight = 225;
+}  // namespace
+
+void drawSolo(const SoloMode& game) {
+  drawInk(game.flow->ink, kFlowWidth, kFlowHeight);
+  for (const auto& ball : game.balls) drawBall(*ball, game);
+  for (const auto& effect : game.effects) drawEffect(*effect);
+  if (!game.dead) {
+    drawFirefly(*game.firefly);
+    drawFireflyStatus(*game.firefly, 3, 222, 1);
+  }
+  glColor3f(1, 1, 1);
+  glRasterPos2f(279, 222);
+  drawBitmapText(std::to_string(game.score));
+  if (game.table) drawListing(game.table->listing(-1));
+  if (game.titleTimer > 0.0f && game.level) {
+    glColor3f(1, 1, 1);
+    glRasterPos2f(140, 75);
+    drawBitmapText(game.level->title());
+  }
+}
+
+}  // namespace inkfly
