@@ -9,7 +9,10 @@
 #      end-to-end tests;
 #   3. clang: unit and replay tests (the same golden hashes as g++), then the fuzz
 #      targets (the file readers instrumented for libFuzzer, ASan and UBSan);
-#   4. g++ at -O0: the replay tests (the same golden hashes again).
+#   4. g++ at -O0: the replay tests (the same golden hashes again);
+#   5. the game layer alone, configured without looking for SDL or OpenGL: its
+#      headless runner links neither and plays every golden replay to its ticks, score
+#      and state hash.
 # Ends with how long each stage took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -76,6 +79,20 @@ stage "g++ -O0: build"
 build debug-o0 --target inkfly_replay_tests replay_runner
 stage "g++ -O0: replay tests"
 ctest --preset debug-o0 -j "$jobs" -L replay --no-tests=ignore
+
+stage "the game layer alone: build without SDL or OpenGL, play the golden replays"
+cmake --preset game-only >/dev/null
+if grep -Eq '^(SDL|GLSTACK)_' build/game-only/CMakeCache.txt; then
+  echo "the game-only configure looked for SDL or OpenGL" >&2
+  exit 1
+fi
+cmake --build --preset game-only -j "$jobs" --target replay_runner
+if ldd build/game-only/replay_runner | grep -Ei 'sdl|libgl|glu|glut'; then
+  echo "the headless runner links SDL or OpenGL" >&2
+  exit 1
+fi
+cmake -DRUNNER="$PWD/build/game-only/replay_runner" -DREPLAYS="$PWD/tests/replays" \
+  -P tests/replays/PlayGolden.cmake
 
 finish_stage
 printf '\n==== all test stages passed ====\n'

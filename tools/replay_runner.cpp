@@ -9,7 +9,7 @@
 // and with --stats, for the whole playback, the balls spawned and killed by kind, how
 // long the longest of each kind was active, the vortex cycles, spark pairs made, met
 // and defused, links made, rockets turning across pi, the highest combo and level, and
-// the ticks of the fatal hit and of game over (see solo/GameStats.h). Exit status 0; a
+// the ticks of the fatal hit and of game over (see src/game/solo/GameStats.h). Exit status 0; a
 // missing, unreadable or too short file gives a message on standard error and exit
 // status 1.
 //

@@ -1,6 +1,6 @@
 // The flow kernels sixteen cells at a time with AVX-512. This file alone is compiled
 // with -mavx512f (never -mfma: a fused multiply-add rounds once where the plain code
-// rounds twice; see shell/SimdLanes.h); the program calls it only on processors that
+// rounds twice; see game/base/SimdLanes.h); the program calls it only on processors that
 // have AVX-512.
 //
 // The back-traces and the copies to and from the diagonal layout stay on eight lanes,

@@ -1,6 +1,6 @@
 #pragma once
 
-// The flow solver's kernels as templates over a lane type of shell/SimdLanes.h. Only
+// The flow solver's kernels as templates over a lane type of game/base/SimdLanes.h. Only
 // FlowKernelsPlain.cpp, FlowKernelsSse2.cpp, FlowKernelsAvx2.cpp and FlowKernelsAvx512.cpp
 // include this, each instantiating makeFlowKernels (or makeWideFlowKernels) for its own
 // lanes; everything here has internal linkage so that the copies built for different

@@ -8,7 +8,7 @@
 
 namespace inkfly {
 
-// Steers a watched game from a replay file (layout in replay/ReplayFile.h) instead of
+// Steers a watched game from a replay file (layout in game/replay/ReplayFile.h) instead of
 // from the player: the (i + 1)-th poll yields record i, the step it was recorded in.
 // The poll after the last record closes the file, and from then on the steering is
 // (0, 0) for good. No input reaches it. A record that no controller could have made

@@ -13,7 +13,7 @@ class RegularFile;
 
 // Sits between a live one-player game and the player's real controller: each step it
 // polls the real controller, hands its steering on unchanged and appends it to the
-// replay file (layout in replay/ReplayFile.h). If the file cannot be opened (no
+// replay file (layout in game/replay/ReplayFile.h). If the file cannot be opened (no
 // "scores" directory, say) it still passes the steering through and counts steps,
 // silently writing nothing; sync() then says why there is no file.
 //

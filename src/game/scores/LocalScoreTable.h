@@ -9,7 +9,7 @@
 namespace inkfly {
 
 // The ten best results of this computer, kept in "scores/scores.dat" (layout in
-// highscores/ScoreFile.h). Created empty; the file is read at the first use. Every
+// game/scores/ScoreFile.h). Created empty; the file is read at the first use. Every
 // insertion that changes the table writes it back whole.
 //
 // Several games may share the "scores" directory and finish at the same moment, in

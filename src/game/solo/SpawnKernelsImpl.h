@@ -1,6 +1,6 @@
 #pragma once
 
-// The spawn pick's kernels as templates over a lane type of shell/SimdLanes.h. Only
+// The spawn pick's kernels as templates over a lane type of game/base/SimdLanes.h. Only
 // SpawnKernelsPlain.cpp, SpawnKernelsSse2.cpp and SpawnKernelsAvx2.cpp include this,
 // each instantiating makeSpawnKernels for its own lanes; everything here has internal
 // linkage so that the copies built for different instruction sets stay apart. Each
