@@ -2,7 +2,9 @@
 // to load, to offer a result to (the game-over screen: read again under the lock,
 // saved, synced) and to list for one frame, beside the plain listing the game used to
 // do every frame (a copy of every entry and the text of every row, most of them far off
-// the screen), measured in the same run and printed as ratios.
+// the screen), measured in the same run and printed as ratios. Then a table of ten
+// entries whose names are 400,000 bytes long (a file written elsewhere), listed and
+// drawn beside the same table with short names.
 //
 //   cmake --preset ci && cmake --build --preset ci --target inkfly_score_table_bench -j2
 //   build/ci/bench/inkfly_score_table_bench
@@ -151,6 +153,37 @@ void DrawFrame(benchmark::State& state) {
   }
 }
 
+// Ten entries with names of `nameBytes` bytes each.
+ScoreSet tenEntries(std::size_t nameBytes) {
+  ScoreSet ten;
+  for (int i = 0; i < 10; ++i) {
+    ten.insert({1000 - i, std::string(nameBytes, static_cast<char>('a' + i)), 1700000000 + i,
+                static_cast<std::uint32_t>(i)});
+  }
+  return ten;
+}
+
+constexpr std::size_t kLongName = 400000;
+constexpr std::size_t kShortName = 6;
+
+void NamesListing(benchmark::State& state, std::size_t nameBytes) {
+  install(encodeScoreFile(tenEntries(nameBytes)));
+  LocalScoreTable scores;
+  scores.size();
+  for (auto _ : state) benchmark::DoNotOptimize(scores.listing(-1));
+}
+
+void NamesDrawFrame(benchmark::State& state, std::size_t nameBytes) {
+  install(encodeScoreFile(tenEntries(nameBytes)));
+  LocalScoreTable scores;
+  scores.size();
+  for (auto _ : state) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawListing(scores.listing(-1));
+    glFinish();
+  }
+}
+
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -181,11 +214,15 @@ int main(int argc, char** argv) {
   add("OfferAtGameOver", OfferAtGameOver);
   add("PlainListing", PlainListing);
   add("Listing", Listing);
+  add("ShortNamesListing", [](benchmark::State& s) { NamesListing(s, kShortName); });
+  add("LongNamesListing", [](benchmark::State& s) { NamesListing(s, kLongName); });
   const bool drawn = std::getenv("DISPLAY") != nullptr && SDL_Init(SDL_INIT_VIDEO) == 0;
   if (drawn) {
     setVideoMode();
     add("PlainDrawFrame", PlainDrawFrame);
     add("DrawFrame", DrawFrame);
+    add("ShortNamesDrawFrame", [](benchmark::State& s) { NamesDrawFrame(s, kShortName); });
+    add("LongNamesDrawFrame", [](benchmark::State& s) { NamesDrawFrame(s, kLongName); });
   } else {
     std::printf("no OpenGL window (DISPLAY unset?): the drawn frames are not timed\n");
   }
@@ -207,6 +244,16 @@ int main(int argc, char** argv) {
   if (drawn) {
     std::printf("  one frame drawn: %.3f ms, %.5f of the plain draw's %.1f ms\n", t["DrawFrame"],
                 t["DrawFrame"] / t["PlainDrawFrame"], t["PlainDrawFrame"]);
+  }
+  std::printf("\nTen entries with names of %zu bytes, against names of %zu bytes:\n", kLongName,
+              kShortName);
+  std::printf("  one frame's listing: %.4f ms, %.1f times the short names' %.4f ms\n",
+              t["LongNamesListing"], t["LongNamesListing"] / t["ShortNamesListing"],
+              t["ShortNamesListing"]);
+  if (drawn) {
+    std::printf("  one frame drawn: %.3f ms, %.1f times the short names' %.3f ms\n",
+                t["LongNamesDrawFrame"], t["LongNamesDrawFrame"] / t["ShortNamesDrawFrame"],
+                t["ShortNamesDrawFrame"]);
   }
   return 0;
 }

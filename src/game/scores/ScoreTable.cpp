@@ -43,8 +43,15 @@ std::vector<ListingLine> tableListing(const std::string& title, const ScoreSet& 
 }
 
 std::string scoreRowText(const ScoreEntry& entry) {
+  // A name longer than its column is cut to it, ending in "~" to show that it goes on:
+  // the score and the date stay in their columns, and a row costs the same to build and
+  // to draw whatever the name (a table written elsewhere may hold names of any length).
+  // The stored name is left as it is.
+  const std::string name = entry.name.size() <= kNameColumns
+                               ? entry.name
+                               : entry.name.substr(0, kNameColumns - 1) + "~";
   std::ostringstream row;
-  row << std::left << std::setw(24) << entry.name << ' ' << std::right << std::setw(10)
+  row << std::left << std::setw(kNameColumns) << name << ' ' << std::right << std::setw(10)
       << entry.score << "     " << std::left << std::setw(30) << dateText(entry.time);
   return row.str();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -51,8 +52,9 @@ class ScoreTable {
 };
 
 // One row of the listing: the name left-justified in 24 columns, a space, the score
-// right-justified in 10, five spaces, the date left-justified in 30. A field longer
-// than its width is not cut and pushes the rest to the right.
+// right-justified in 10, five spaces, the date left-justified in 30. A name longer than
+// its column shows its first 23 bytes and "~".
+inline constexpr std::size_t kNameColumns = 24;
 std::string scoreRowText(const ScoreEntry& entry);
 
 // The line listing() puts under a table that lists an entry it could not save.

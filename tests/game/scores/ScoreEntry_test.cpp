@@ -83,7 +83,7 @@ class ScoreRowText : public ::testing::Test {
   std::string oldTz_;
 };
 
-TEST_F(ScoreRowText, PadsNameScoreAndDateToTheirColumns) {
+TEST_F(ScoreRowText, PadsNameScoreAndDateToTheirColumnsAndCutsALongName) {
   struct Case {
     ScoreEntry entry;
     std::string row;
@@ -99,9 +99,15 @@ TEST_F(ScoreRowText, PadsNameScoreAndDateToTheirColumns) {
       {{0, "", std::numeric_limits<std::int32_t>::min(), 0},
        std::string(24, ' ') + " " + "         0" + "     " + "Fri Dec 13 20:45:52 1901" +
            std::string(6, ' ')},
-      // Fields wider than their columns are not cut: they push the rest right.
+      // A name of exactly its column's width is shown whole; a longer one is cut to its
+      // column with "~", so the score and the date stay in place; a wider score pushes.
+      {{7, "twenty-four bytes exactl", 1000000000, 0},
+       "twenty-four bytes exactl          7     Sun Sep  9 01:46:40 2001      "},
       {{-2147483647 - 1, "a name of exactly thirty bytes", 1000000000, 0},
-       "a name of exactly thirty bytes -2147483648     Sun Sep  9 01:46:40 2001      "},
+       "a name of exactly thirt~ -2147483648     Sun Sep  9 01:46:40 2001      "},
+      {{3, std::string(400000, 'x'), 1000000000, 0},
+       std::string(23, 'x') + "~" + " " + "         3" + "     " + "Sun Sep  9 01:46:40 2001" +
+           std::string(6, ' ')},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(scoreRowText(c.entry), c.row);
