@@ -106,9 +106,10 @@ int checkTable(const std::string& dir, std::int64_t maxTicks) {
     ++rank;
     const bool ok = e.verdict == inkfly::EntryVerdict::kReproduced;
     reproduced += ok ? 1 : 0;
+    const std::string verdict =
+        ok ? (e.reason.empty() ? "reproduced" : "reproduced (" + e.reason + ")") : e.reason;
     std::printf("%d. %" PRId32 " %s (seed %" PRIu32 "): %s\n", rank, e.entry.score,
-                printable(e.entry.name).c_str(), e.entry.seed,
-                ok ? "reproduced" : e.reason.c_str());
+                printable(e.entry.name).c_str(), e.entry.seed, verdict.c_str());
   }
   std::printf("%d of %zu entries reproduced\n", reproduced, check.entries.size());
   return reproduced == static_cast<int>(check.entries.size()) ? 0 : kNotReproduced;

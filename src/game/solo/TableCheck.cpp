@@ -13,8 +13,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The replay's header, if the file holds exactly the records the header promises.
-bool readWholeReplay(const fs::path& path, std::uint32_t& seed, std::string& problem) {
+// The replay's header, if the file holds at least the records the header promises, as
+// the game's player reads it: records past the count are never played. A live game
+// counts its records at game over and goes on recording while its table shows, so a
+// game killed then leaves more records than its header counts; `extra` says how many
+// whole records lie past the count.
+bool readWholeReplay(const fs::path& path, std::uint32_t& seed, std::uintmax_t& extra,
+                     std::string& problem) {
   std::error_code code;
   if (!fs::is_regular_file(path, code)) {
     problem = path.string() + " is not a regular file";
@@ -36,11 +41,13 @@ bool readWholeReplay(const fs::path& path, std::uint32_t& seed, std::string& pro
   const auto count = static_cast<std::int32_t>(
       static_cast<std::uint32_t>(header[4]) | static_cast<std::uint32_t>(header[5]) << 8 |
       static_cast<std::uint32_t>(header[6]) << 16 | static_cast<std::uint32_t>(header[7]) << 24);
-  if (count < 0 || size != 8 + 8 * static_cast<std::uintmax_t>(count)) {
+  const std::uintmax_t promised = 8 + 8 * static_cast<std::uintmax_t>(count < 0 ? 0 : count);
+  if (count < 0 || size < promised) {
     problem = "holds " + std::to_string(size) + " bytes where its header promises " +
               std::to_string(count) + " records";
     return false;
   }
+  extra = (size - promised) / 8;
   return true;
 }
 
@@ -56,8 +63,9 @@ EntryCheck checkEntry(const fs::path& dir, const ScoreEntry& entry, std::int64_t
   }
   check.verdict = EntryVerdict::kDamaged;
   std::uint32_t seed = 0;
+  std::uintmax_t extra = 0;
   std::string problem;
-  if (!readWholeReplay(replay, seed, problem)) {
+  if (!readWholeReplay(replay, seed, extra, problem)) {
     check.reason = "damaged replay: " + problem;
     return check;
   }
@@ -82,6 +90,10 @@ EntryCheck checkEntry(const fs::path& dir, const ScoreEntry& entry, std::int64_t
     return check;
   }
   check.verdict = EntryVerdict::kReproduced;
+  if (extra > 0) {
+    check.reason =
+        std::to_string(extra) + " records past its count, recorded after game over, not played";
+  }
   return check;
 }
 

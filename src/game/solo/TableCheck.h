@@ -19,7 +19,9 @@ enum class EntryVerdict {
 struct EntryCheck {
   ScoreEntry entry;
   EntryVerdict verdict = EntryVerdict::kMissing;
-  std::string reason;  // for anything but kReproduced: what is wrong, for a person
+  // For anything but kReproduced: what is wrong, for a person. For kReproduced, empty or
+  // a note on records the check did not play.
+  std::string reason;
 };
 
 // What checking a table came to.
@@ -31,8 +33,10 @@ struct TableCheck {
 // Reads `dir`/scores.dat as the game reads its table and plays the replay of every
 // entry, `dir`/replay-<seed>.dat, headless as the high-score screen would show it, for
 // at most `maxTicks` ticks each. A replay is damaged when it is not a regular file,
-// when its length is not the 8 + 8N bytes its header's count N promises, when its
-// header names another seed, or when its game is not over within `maxTicks`. Neither
+// when it is shorter than the 8 + 8N bytes its header's count N promises, when its
+// header names another seed, or when its game is not over within `maxTicks`. Records
+// past the count are not played, as the game does not play them (a game killed at its
+// game-over screen leaves some), and the verdict says how many there were. Neither
 // file is trusted: the table's reader and the size check bound what is read.
 TableCheck checkTable(const std::string& dir, std::int64_t maxTicks);
 

@@ -169,5 +169,23 @@ TEST(ReplayRunner, ChecksEveryEntryOfATableAgainstItsReplay) {
   EXPECT_NE(none.err.find("scores/scores.dat: no score table"), std::string::npos) << none.err;
 }
 
+// A game killed at its game-over screen: the recording went on past the count it synced
+// at game over (three records here, and half of a fourth). The game plays only the
+// counted records, and so does the check.
+TEST(ReplayRunner, AReplayRecordedPastItsCountIsReproducedAsTheGamePlaysIt) {
+  const test::GoldenReplay golden = shortestGolden();
+  test::ScratchDirectory dir;
+  test::Bytes replay = test::readBytes(test::goldenReplayDirectory() / golden.file);
+  replay.resize(replay.size() + 3 * 8 + 4, 0x41);
+  test::writeBytes("scores/replay-" + std::to_string(golden.seed) + ".dat", replay);
+  writeTable({{golden.scoreAtGameOver, "killed late", 305, golden.seed}});
+  const RunnerRun run = runRunner("--check-table scores");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "1. " + std::to_string(golden.scoreAtGameOver) + " killed late (seed " +
+                         std::to_string(golden.seed) +
+                         "): reproduced (3 records past its count, recorded after game over, "
+                         "not played)\n1 of 1 entries reproduced\n");
+}
+
 }  // namespace
 }  // namespace inkfly
