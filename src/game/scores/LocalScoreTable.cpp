@@ -54,6 +54,9 @@ LocalScoreTable::Offer LocalScoreTable::offer(const ScoreEntry& entry,
   // table is read even when the lock could not be taken, to tell whether the entry
   // ranks at all (a result that does not rank needs no save, and no message).
   const std::string unreadable = load();
+  // A table larger than the game reads cannot be saved without losing the part that
+  // was not read, whether or not the entry ranks among the part that was.
+  if (!wholeFile) return keepUnsaved(entry, unreadable + "; the table is left as it is");
   std::optional<ScoreEntry> pushedOut;
   if (table.size() >= kCapacity) {
     auto worst = std::prev(table.end());
@@ -108,7 +111,8 @@ bool LocalScoreTable::sharesSeed(const ScoreEntry& leaving) const {
 std::string LocalScoreTable::load() {
   loaded = true;
   const ScoreFileRead read = readScoreFile(kScoreFileName);
-  table = parseScoreFile(read.bytes.data(), read.bytes.size());
+  table = parseScoreFile(read.bytes.data(), read.bytes.size(), read.whole);
+  wholeFile = read.whole;
   return read.problem;
 }
 

@@ -72,6 +72,7 @@ class LocalScoreTable : public ScoreTable {
   bool sharesSeed(const ScoreEntry& leaving) const;
 
   bool loaded = false;
+  bool wholeFile = true;  // the last load read the whole file
   ScoreSet table;
   std::optional<ScoreEntry> unsaved;  // an entry that went in here but not into the file
   std::function<void()> beforeRename;

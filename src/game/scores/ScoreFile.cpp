@@ -27,6 +27,15 @@ class ByteReader {
 
   bool exhausted() const { return position_ == size_; }
 
+  // Whether a whole record (score, name length, name, time, seed) lies ahead.
+  bool wholeRecordAhead() const {
+    const std::size_t left = size_ - position_;
+    if (left < 8) return false;
+    const auto length = static_cast<std::int32_t>(decodeUint32(bytes_ + position_ + 4));
+    const std::size_t name = length <= 0 ? 0 : static_cast<std::size_t>(length);
+    return name <= left - 8 && left - 8 - name >= 8;
+  }
+
   // The next 4-byte value; 0 when it is not wholly in the data (a cut value's bytes
   // are used up, so everything after it counts as 0 too).
   std::uint32_t next32() {
@@ -75,11 +84,13 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
-ScoreSet parseScoreFile(const std::uint8_t* bytes, std::size_t size) {
+ScoreSet parseScoreFile(const std::uint8_t* bytes, std::size_t size, bool wholeFile) {
   ScoreSet table;
   ByteReader in(bytes, size);
   std::int32_t count = static_cast<std::int32_t>(in.next32());
   for (std::int32_t i = 0; i < count; ++i) {
+    // The rest of a longer file was not read: what lies beyond these bytes is unknown.
+    if (!wholeFile && !in.wholeRecordAhead()) break;
     if (in.exhausted()) {
       // This and every later record lie wholly beyond the end: each would be
       // {0, "", 0, 0}, and the table holds that entry once however many there are.
@@ -137,6 +148,19 @@ ScoreFileRead readScoreFile(const std::string& path) {
       return read;
     }
     if (got == 0) break;
+  }
+  if (read.bytes.size() == kMaxScoreFileBytes) {
+    // At the bound: one more byte tells whether the file goes on.
+    std::uint8_t more = 0;
+    ssize_t got;
+    do {
+      got = ::read(file.fd(), &more, 1);
+    } while (got < 0 && errno == EINTR);
+    if (got != 0) {
+      read.whole = false;
+      read.problem =
+          "it holds more than the " + std::to_string(kMaxScoreFileBytes >> 20) + " MiB the game reads";
+    }
   }
   return read;
 }

@@ -36,7 +36,11 @@ constexpr std::size_t kMaxScoreFileBytes = std::size_t{4} << 20;
 // - A negative name length gives an empty name; `time` follows right after the length.
 // - A name length beyond the end of the file: the name takes the bytes that remain,
 //   and the values after it count as 0.
-ScoreSet parseScoreFile(const std::uint8_t* bytes, std::size_t size);
+// Those rules are for a file that ends where its bytes end. When `bytes` are only the
+// start of a longer file (`wholeFile` false: a file larger than kMaxScoreFileBytes), a
+// record that the end of `bytes` cuts is not the file's end but unread data, and the
+// reading stops before it: only whole records become entries.
+ScoreSet parseScoreFile(const std::uint8_t* bytes, std::size_t size, bool wholeFile = true);
 
 // The bytes of a score file holding `entries`, best first.
 std::vector<std::uint8_t> encodeScoreFile(const ScoreSet& entries);
@@ -45,9 +49,12 @@ std::vector<std::uint8_t> encodeScoreFile(const ScoreSet& entries);
 struct ScoreFileRead {
   std::vector<std::uint8_t>
       bytes;  // the first kMaxScoreFileBytes of the file (all of it when smaller)
-  // Why a file that is there could not be read ("not a regular file", "Permission
-  // denied"); empty when it was read or when there is none. A table that could not be
-  // read is never saved over: that would throw its entries away.
+  // Whether `bytes` are the whole file; false when it is larger than the game reads.
+  bool whole = true;
+  // Why a file that is there could not be read whole ("not a regular file",
+  // "Permission denied", or that it holds more than the game reads); empty when it was
+  // read or when there is none. A table that was not read whole is never saved over:
+  // that would throw away the entries that were not read.
   std::string problem;
 };
 

@@ -105,9 +105,12 @@ TableCheck checkTable(const std::string& dir, std::int64_t maxTicks) {
   std::error_code code;
   if (!fs::is_regular_file(table, code) || !std::ifstream(table, std::ios::binary)) return result;
   const ScoreFileRead read = readScoreFile(table.string());
-  if (!read.problem.empty()) return result;  // there, but it cannot be read
+  // There, but it cannot be read; a file larger than the game reads is checked as far as
+  // the game reads it.
+  if (!read.problem.empty() && read.whole) return result;
   result.tableFound = true;
-  for (const ScoreEntry& entry : parseScoreFile(read.bytes.data(), read.bytes.size())) {
+  for (const ScoreEntry& entry :
+       parseScoreFile(read.bytes.data(), read.bytes.size(), read.whole)) {
     result.entries.push_back(checkEntry(dir, entry, maxTicks));
   }
   return result;

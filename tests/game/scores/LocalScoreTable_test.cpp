@@ -254,6 +254,46 @@ TEST(LocalScoreTable, AFailedSaveIsSaidAndLeavesTheOldTableAndTheLeavingEntrysRe
   }
 }
 
+// 175,000 records of score 0 and then the ten best (4,200,244 bytes): more than the
+// 4 MiB the game reads, which end inside a record of score 0 named "low...". The game
+// lists only whole records, and never saves over the file: the ten best, beyond what it
+// read, would be lost.
+TEST(LocalScoreTable, ATableLargerThanTheGameReadsIsListedAsReadAndNeverSavedOver) {
+  ScratchDirectory dir;
+  Bytes file = le32(175000 + 10);
+  for (int i = 0; i < 175000; ++i) {
+    char name[9];
+    std::snprintf(name, sizeof name, "low%05d", i % 100000);
+    const Bytes record = scoreRecord(0, name, 1700000000 + i, i);
+    file.insert(file.end(), record.begin(), record.end());
+  }
+  for (int i = 0; i < 10; ++i) {
+    const Bytes record = scoreRecord(99991 + i, "the best", 1600000000, 900000 + i);
+    file.insert(file.end(), record.begin(), record.end());
+  }
+  ASSERT_EQ(file.size(), 4200244u);
+  test::writeBytes(kFile, file);
+
+  LocalScoreTable table;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(table.offer({5, "new", 1800000000, 77}), LocalScoreTable::Offer::kNotSaved);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said,
+            "Couldn't save scores/scores.dat: it holds more than the 4 MiB the game reads; the "
+            "table is left as it is\n");
+  EXPECT_EQ(readBytes(kFile), file) << "the file is left exactly as it was";
+  EXPECT_FALSE(table.isSaved({5, "new", 1800000000, 77}));
+  // Every entry read is a whole record of the file: score 0, a "low" name, its seed.
+  for (const ScoreEntry& entry : table.entries()) {
+    if (entry.name == "new") continue;
+    EXPECT_EQ(entry.score, 0);
+    EXPECT_EQ(entry.name.rfind("low", 0), 0u) << entry.name;
+    EXPECT_EQ(entry.time, 1700000000 + static_cast<std::int32_t>(entry.seed));
+  }
+  const std::vector<ListingLine> lines = table.listing(-1);
+  ASSERT_FALSE(lines.empty());
+}
+
 TEST(LocalScoreTable, TwoGamesThatLoadedTheTableBeforeEitherSavedKeepBothResults) {
   ScratchDirectory dir;
   writeTableFile(rankedEntries(9));
