@@ -10,7 +10,6 @@ namespace inkfly {
 
 namespace {
 const char* const kScoreFileName = "scores/scores.dat";
-const char* const kLockFileName = "scores/scores.lock";
 }  // namespace
 
 std::string LocalScoreTable::title() { return "Local High Scores"; }
@@ -49,7 +48,7 @@ std::optional<ScoreEntry> LocalScoreTable::entryAt(std::size_t index) {
 
 LocalScoreTable::Offer LocalScoreTable::offer(const ScoreEntry& entry,
                                               const std::function<bool()>& beforeSave) {
-  const ScoreFileLock lock(kLockFileName);
+  const ScoreFileLock lock(scoreLockPath(kScoreFileName));
   // Read again under the lock: another game may have saved since this one loaded. The
   // table is read even when the lock could not be taken, to tell whether the entry
   // ranks at all (a result that does not rank needs no save, and no message).

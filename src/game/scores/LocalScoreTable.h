@@ -12,11 +12,12 @@ namespace inkfly {
 // game/scores/ScoreFile.h). Created empty; the file is read at the first use. Every
 // insertion that changes the table writes it back whole.
 //
-// Several games may share the "scores" directory and finish at the same moment, in
-// different processes: an insertion reads the file again and saves it under an
-// exclusive lock ("scores/scores.lock"), so that no game's result is lost to another's
-// save. A table file that is there but cannot be read (not a regular file, no
-// permission) is never saved over, so its entries are not thrown away.
+// Several games may share the table and finish at the same moment, in different
+// processes: an insertion reads the file again and saves it under an exclusive lock
+// (the "scores.lock" beside the file really written, scoreLockPath), so that no game's
+// result is lost to another's save. A table file that is there but cannot be read whole
+// (not a regular file, no permission, larger than the game reads) is never saved over,
+// so its entries are not thrown away.
 class LocalScoreTable : public ScoreTable {
  public:
   // More than this many entries come only from a file written elsewhere; such a table

@@ -220,6 +220,17 @@ SaveOutcome failure(int errorNumber) { return SaveOutcome{std::strerror(errorNum
 
 }  // namespace
 
+std::string scoreFileTarget(const std::string& path) {
+  const std::optional<fs::path> target = followLinks(path);
+  return target ? target->string() : std::string();
+}
+
+std::string scoreLockPath(const std::string& path) {
+  const std::optional<fs::path> target = followLinks(path);
+  const fs::path table = target ? *target : fs::path(path);
+  return (table.parent_path() / "scores.lock").string();
+}
+
 SaveOutcome writeScoreFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
                            const std::function<void()>& beforeRename) {
   const std::optional<fs::path> target = followLinks(path);

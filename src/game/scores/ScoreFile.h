@@ -82,8 +82,19 @@ struct SaveOutcome {
 SaveOutcome writeScoreFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
                            const std::function<void()>& beforeRename = {});
 
-// The lock that the games sharing a "scores" directory take around reading, changing and
-// saving their table, so that two games finishing at once never lose each other's
+// The file a save of `path` replaces: `path` itself or, when it is a symbolic link, the
+// file at the end of its chain of links (a dangling link leads to the file it names).
+// Empty for a loop of links.
+std::string scoreFileTarget(const std::string& path);
+
+// The lock file of the table at `path`: "scores.lock" in the directory of the file that
+// a save really replaces, so that every game writing one table takes one lock, whether
+// it reaches the table through its own scores/ directory or through a link to a table
+// shared elsewhere. Beside `path` itself for a loop of links.
+std::string scoreLockPath(const std::string& path);
+
+// The lock that the games sharing a table take around reading, changing and
+// saving it, so that two games finishing at once never lose each other's
 // results: an exclusive flock on a lock file of its own (created empty when missing,
 // never removed), held for as long as the object lives.
 class ScoreFileLock {
