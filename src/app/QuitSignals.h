@@ -16,6 +16,14 @@ namespace inkfly {
 // before SDL starts, which then leaves SIGINT and SIGTERM to them.
 void catchQuitSignals();
 
+// Ignores the two signals that a failed write would otherwise end the game with, so
+// that the write fails and says why instead: SIGXFSZ (a file-size limit, as `ulimit -f`
+// or `prlimit --fsize` set it, reached by a save: the save then fails with "File too
+// large" and its result is listed in red like any other that could not be saved) and
+// SIGPIPE (standard output closed by whoever read it, as `inkfly | head` does: the
+// "FPS:" lines are then lost, and nothing else).
+void ignoreWriteSignals();
+
 // Pushes SDL_QUIT onto the event queue when a quit signal has come since the last
 // call. The frame loop and the menu loop call it before they poll.
 void postQuitOnSignal();

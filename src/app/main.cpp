@@ -4,21 +4,34 @@
 
 #include <cstdint>
 #include <ctime>
+#include <iostream>
 #include <memory>
+#include <new>
 
 #include "app/Globals.h"
 #include "app/QuitSignals.h"
 #include "app/Video.h"
 #include "app/menu/MainMenu.h"
+#include "draw/BitmapText.h"
 #include "draw/GameSprites.h"
 #include "draw/TextFlow.h"
 #include "game/base/Random.h"
+#include "game/scores/LocalScoreTable.h"
 
-int main(int, char**) {
+namespace {
+
+int run() {
   // The game's own generator, never the C library's.
   inkfly::srand(static_cast<std::uint32_t>(std::time(nullptr)));
   inkfly::catchQuitSignals();  // before SDL starts, which then leaves them to the game
+  inkfly::ignoreWriteSignals();
+  // Replays that games which ended abnormally left behind, owned by no entry.
+  inkfly::LocalScoreTable().removeOrphanReplays();
   inkfly::initialisePlatform();
+  // GLUT's bitmap font opens an X connection of its own: at start-up, so that a display
+  // that takes no more clients ends the game here with GLUT's message and status 1,
+  // not in the middle of a menu.
+  inkfly::initialiseBitmapText();
   inkfly::textFlow = new inkfly::TextFlow;  // exits with status 1 if the font fails
   inkfly::preloadGameSprites();             // exits with status 1 if a sprite fails
 
@@ -33,4 +46,18 @@ int main(int, char**) {
   SDL_Quit();
   mainMenu.reset();
   return 0;
+}
+
+}  // namespace
+
+int main(int, char**) {
+  try {
+    return run();
+  } catch (const std::bad_alloc&) {
+    // Out of memory at start-up or in the middle of a game (a game that cannot even be
+    // created goes back to the menu instead; see SceneItem): one message, status 1,
+    // rather than an abort.
+    std::cerr << "Not enough memory to run the game" << std::endl;
+    return 1;
+  }
 }

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "draw/BitmapText.h"
+#include "draw/MediaFile.h"
 #include "draw/InkRenderer.h"
 #include "game/base/FramePart.h"
 
@@ -20,6 +21,7 @@ constexpr int kHeight = 225;
 constexpr float kViscosity = 0.0001f;
 constexpr float kInkDiffusion = 0.0f;
 constexpr int kPointSize = 48;
+constexpr const char* kFontFile = "media/tellorim.ttf";
 
 // The float nearest 0.6^(1/30): over 30 frames the ink keeps 60% of itself.
 constexpr float kFadePerFrame = 0.98311663f;
@@ -63,7 +65,15 @@ Uint32 pixelValue(const SDL_Surface& surface, int px, int py) {
 
 TextFlow::TextFlow() : solver(kWidth, kHeight, 0, 0, kWidth, kHeight, kInkDiffusion, kViscosity) {
   if (!TTF_WasInit() && TTF_Init() == -1) failStartUp("Couldn't initialize font library: ");
-  font.reset(TTF_OpenFont("media/tellorim.ttf", kPointSize));
+  const MediaFile file = readMediaFile(kFontFile);
+  if (!file.error.empty()) {
+    SDL_SetError("%s: %s", kFontFile, file.error.c_str());
+    failStartUp("Couldn't open font: ");
+  }
+  // The font reads its file's bytes for as long as it is open.
+  fontBytes = file.bytes;
+  SDL_RWops* stream = SDL_RWFromConstMem(fontBytes.data(), static_cast<int>(fontBytes.size()));
+  if (stream != nullptr) font.reset(TTF_OpenFontRW(stream, 1, kPointSize));
   if (!font) failStartUp("Couldn't open font: ");
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,9 @@ class TextFlow {
   };
 
   FlowSolver solver;
+  // The menu font file's bytes, which the open font reads from; declared before the
+  // font, so that they outlive it.
+  std::vector<std::uint8_t> fontBytes;
   std::unique_ptr<TTF_Font, FontCloser> font;
   // What the menu writes: set before every advance().
   std::string line;

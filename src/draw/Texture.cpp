@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "draw/GraphicsContext.h"
+#include "draw/MediaFile.h"
 
 namespace inkfly {
 
@@ -118,7 +119,16 @@ Texture::Texture(const std::string& name) : name(name) {
 }
 
 void Texture::upload() {
-  SDL_Surface* surface = IMG_Load(name.c_str());
+  const MediaFile file = readMediaFile(name);
+  if (!file.error.empty()) fail("Couldn't load " + name + ": " + file.error + "\n");
+  // Decoded from memory, with the file's extension as the hint of its format, as
+  // IMG_Load would take it from the name (a TGA has no signature of its own).
+  SDL_RWops* stream = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+  const std::string::size_type dot = name.rfind('.');
+  const std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+  SDL_Surface* surface =
+      stream == nullptr ? nullptr
+                        : IMG_LoadTyped_RW(stream, 1, const_cast<char*>(extension.c_str()));
   if (surface == nullptr) fail("Couldn't load " + name + ": " + SDL_GetError() + "\n");
   // Height first, then width; each must be a power of two (0 is not).
   if (!isPowerOfTwo(surface->h) || !isPowerOfTwo(surface->w)) {

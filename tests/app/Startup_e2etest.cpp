@@ -1,6 +1,7 @@
 // Start-up and shutdown of the real game binary.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -39,12 +40,19 @@ TEST(Startup, StartsFullScreenAndEscapeEndsWithStatusZero) {
 }
 
 // A broken installation is found at start-up, before the main menu: the game ends there
-// with the message and status 1 that the sprite's first use in a game would give.
+// with the message and status 1 that the sprite's first use in a game would give. A FIFO
+// in media/ (whose open would wait for a writer for ever) is refused like any file that
+// is not an image, and so is one in place of the menu font.
 TEST(Startup, ABrokenSpriteEndsTheGameBeforeTheMenuWithTheMessageAndStatusOne) {
+  const auto fifo = [](const std::filesystem::path& file) {
+    std::filesystem::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+  };
   struct Case {
     const char* sprite;
     std::function<void(const std::filesystem::path&)> damage;
-    std::string message;  // the start of standard error
+    std::string message;  // the start of standard error (of standard output for the font)
+    bool onStandardOutput = false;
   };
   const Case cases[] = {
       {"redfirefly.png", [](const std::filesystem::path& file) { std::filesystem::remove(file); },
@@ -58,15 +66,19 @@ TEST(Startup, ABrokenSpriteEndsTheGameBeforeTheMenuWithTheMessageAndStatusOne) {
          ASSERT_TRUE(writePng(file.string(), 3, 3, 4, pixels.data()));
        },
        "Image media/vortexball.png does not have height and width powers of 2\n"},
+      {"metalball.png", fifo, "Couldn't load media/metalball.png: not a regular file\n"},
+      {"tellorim.ttf", fifo, "Couldn't open font: media/tellorim.ttf: not a regular file\n",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sprite);
     GameWorkspace workspace;
     c.damage(workspace.media() / c.sprite);
     GameProcess game(workspace.path());
-    ASSERT_TRUE(game.waitForExit(60000)) << "the game waited at its menu";
+    ASSERT_TRUE(game.waitForExit(60000)) << "the game waited at its menu, or in open()";
     EXPECT_EQ(game.exitStatus(), 1);
-    EXPECT_EQ(game.standardError().rfind(c.message, 0), 0u) << game.standardError();
+    const std::string said = c.onStandardOutput ? game.standardOutput() : game.standardError();
+    EXPECT_EQ(said.rfind(c.message, 0), 0u) << said;
   }
 }
 

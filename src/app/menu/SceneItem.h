@@ -11,7 +11,9 @@ class Scene;
 
 // An entry that runs a scene: it creates the scene, runs it with runScene until the
 // scene ends, deletes it, and clears the menu's text flow so that the menu resumes
-// on a still, empty flow with the same entry current.
+// on a still, empty flow with the same entry current. A scene that cannot be created
+// for want of memory is not run: the entry says so on standard error and the menu goes
+// on.
 class SceneItem : public MenuItem {
  public:
   using MenuItem::MenuItem;

@@ -1,6 +1,9 @@
 #include "game/scores/LocalScoreTable.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <iterator>
+#include <set>
 
 #include "game/base/RegularFile.h"
 #include "game/replay/ReplayFile.h"
@@ -9,6 +12,7 @@
 namespace inkfly {
 
 namespace {
+namespace fs = std::filesystem;
 const char* const kScoreFileName = "scores/scores.dat";
 }  // namespace
 
@@ -87,7 +91,41 @@ LocalScoreTable::Offer LocalScoreTable::offer(const ScoreEntry& entry,
   // one) has the same seed and so the same file: a damaged table can repeat a seed, and
   // the file would then belong to a game that is still listed.
   if (pushedOut && !sharesSeed(*pushedOut)) removeReplayFile(pushedOut->replayPath());
+  removeOrphansOf(table);
   return Offer::kSaved;
+}
+
+void LocalScoreTable::removeOrphanReplays() {
+  const ScoreFileLock lock(scoreLockPath(kScoreFileName));
+  if (!lock.held()) return;
+  const ScoreFileRead read = readScoreFile(kScoreFileName);
+  if (!read.problem.empty()) return;  // not read whole: which files are orphans is unknown
+  removeOrphansOf(parseScoreFile(read.bytes.data(), read.bytes.size()));
+}
+
+void LocalScoreTable::removeOrphansOf(const ScoreSet& saved) const {
+  std::set<std::uint32_t> named;
+  for (const ScoreEntry& entry : saved) named.insert(entry.seed);
+  std::error_code error;
+  fs::directory_iterator file(fs::path(kScoreFileName).parent_path(), error);
+  for (; !error && file != fs::directory_iterator(); file.increment(error)) {
+    // Only names the game gives its replays: "replay-", the seed in decimal, ".dat".
+    const std::string name = file->path().filename().string();
+    constexpr std::size_t kPrefix = 7, kSuffix = 4;  // "replay-", ".dat"
+    if (name.size() <= kPrefix + kSuffix || name.size() > kPrefix + 10 + kSuffix) continue;
+    const std::string digits = name.substr(kPrefix, name.size() - kPrefix - kSuffix);
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      continue;
+    }
+    const unsigned long long seed = std::stoull(digits);
+    if (seed > 0xffffffffull) continue;
+    const std::string path = replayFileName(static_cast<std::uint32_t>(seed));
+    if (fs::path(path).filename() != name || named.count(static_cast<std::uint32_t>(seed))) {
+      continue;
+    }
+    // Removed only if no game holds it, and only while it is still this file.
+    removeReplayFile(path);
+  }
 }
 
 // The entry is listed in this object only, marked as not saved; the table as it is on

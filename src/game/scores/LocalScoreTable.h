@@ -55,6 +55,12 @@ class LocalScoreTable : public ScoreTable {
   // never while another entry points at it or a game is recording it.
   Offer offer(const ScoreEntry& entry, const std::function<bool()>& beforeSave = {});
 
+  // Removes the replay files in scores/ that no entry of the table names and that no
+  // running game records (a recording game holds a lock on its file): what games that
+  // ended abnormally left behind. Under the table's lock, and only when the table is
+  // read whole; at start-up, and after every save (which does it itself).
+  void removeOrphanReplays();
+
   // The number of entries, and the entry at a place (best = 0), without copying them.
   std::size_t size();
   std::optional<ScoreEntry> entryAt(std::size_t index);
@@ -70,6 +76,8 @@ class LocalScoreTable : public ScoreTable {
   // The first use: loads, saying on standard error when the file could not be read.
   void ensureLoaded();
   Offer keepUnsaved(const ScoreEntry& entry, const std::string& reason);
+  // The orphans of `table` as it is on disk; the caller holds the table's lock.
+  void removeOrphansOf(const ScoreSet& saved) const;
   bool sharesSeed(const ScoreEntry& leaving) const;
 
   bool loaded = false;

@@ -7,10 +7,12 @@
 
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "app/Globals.h"
 #include "app/menu/MainMenu.h"
 #include "app/menu/MenuProbe.h"
+#include "app/menu/SceneItem.h"
 #include "draw/TextFlow.h"
 
 namespace inkfly {
@@ -207,6 +209,23 @@ TEST_F(MenuTest, MainMenuListsItsFiveEntriesWithAlternatingInk) {
     test::pushKey(SDLK_DOWN);
     menu->handleEvents();
   }
+}
+
+// An entry whose scene cannot be built for want of memory.
+class StarvedItem : public SceneItem {
+ public:
+  StarvedItem() : SceneItem("Hungry Game") {}
+  std::unique_ptr<Scene> createScene() override { throw std::bad_alloc(); }
+};
+
+TEST_F(MenuTest, AGameThatCannotBeCreatedForWantOfMemorySaysSoAndTheMenuGoesOn) {
+  Menu menu(&flow_);
+  menu.append(std::make_unique<StarvedItem>());
+  ::testing::internal::CaptureStderr();
+  menu.currentItem().activate(menu);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Not enough memory to start Hungry Game\n");
+  EXPECT_FALSE(menu.done);
+  EXPECT_FALSE(shutdownRequested);
 }
 
 }  // namespace

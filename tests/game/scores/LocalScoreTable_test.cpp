@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "game/replay/ReplayRecorder.h"
 #include "game/replay/SteeringListController.h"
@@ -329,6 +331,47 @@ TEST(LocalScoreTable, TheReplayOfALeavingEntryStaysWhileAGameRecordsIt) {
   EXPECT_TRUE(fs::exists(entries.back().replayPath()));
   recording.reset();
   EXPECT_EQ(readBytes(entries.back().replayPath()).size(), 16u) << "the whole recording";
+}
+
+// A game that ended abnormally (killed, out of power) leaves its replay though no entry
+// names it. At start-up and after every save the table removes such files, but never a
+// replay an entry names, one a running game records, nor a file the game did not name.
+TEST(LocalScoreTable, RemovesReplaysNoEntryNamesAndNoGameRecords) {
+  struct Case {
+    const char* when;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"at start-up", [] { LocalScoreTable().removeOrphanReplays(); }},
+      {"after a save",
+       [] {
+         EXPECT_EQ(LocalScoreTable().offer({500, "new", 1800000000, 77}),
+                   LocalScoreTable::Offer::kSaved);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    ScratchDirectory dir;
+    writeTableFile(rankedEntries(2));  // seeds 1 and 2
+    // replay-77.dat is the game whose entry the save offers.
+    for (const char* name : {"replay-1.dat", "replay-2.dat", "replay-3.dat", "replay-5.dat",
+                             "replay-77.dat", "replay-007.dat", "replay-x.dat", "notes.txt"}) {
+      test::writeBytes(fs::path("scores") / name, Bytes(8, 0));
+    }
+    auto recording = std::make_unique<ReplayRecorder>(
+        4, "scores/replay-4.dat",
+        std::make_unique<test::SteeringListController>(std::vector<Steering>{}));
+    c.act();
+    std::set<std::string> left;
+    for (const auto& file : fs::directory_iterator("scores")) {
+      const std::string name = file.path().filename().string();
+      if (name.rfind("scores.", 0) != 0) left.insert(name);
+    }
+    std::set<std::string> expected = {"replay-1.dat",   "replay-2.dat", "replay-4.dat",
+                                      "replay-007.dat", "replay-x.dat", "notes.txt"};
+    if (std::string(c.when) == "after a save") expected.insert("replay-77.dat");
+    EXPECT_EQ(left, expected);
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 
+#include "game/base/RegularFile.h"
 #include "game/scores/LocalScoreTable.h"
 #include "game/scores/ScoreFile.h"
 #include "game/scores/ScoreFixtures.h"
@@ -95,7 +96,10 @@ int playRounds(const Layout& layout, int rounds, const fs::path& table) {
       char start;
       if (::read(go[k][0], &start, 1) != 1) ::_exit(1);
       const ScoreEntry result = resultOf(round, k);
-      test::writeBytes(result.replayPath(), test::Bytes(8, 0));  // the game's recording
+      // The game's recording, locked while the game lives, as a recording game's is.
+      test::writeBytes(result.replayPath(), test::Bytes(8, 0));
+      RegularFile recording = RegularFile::openForWriting(result.replayPath());
+      if (!recording.tryLockExclusive()) ::_exit(2);
       SaveTimes times;
       times.begin = now();
       LocalScoreTable scores;
