@@ -19,7 +19,7 @@ package_packages=(dpkg-dev file)
 test_packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool imagemagick x11-utils
+  xvfb xauth xdotool imagemagick x11-utils strace
   lintian desktop-file-utils appstream man-db
 )
 

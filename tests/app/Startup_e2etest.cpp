@@ -82,5 +82,35 @@ TEST(Startup, ABrokenSpriteEndsTheGameBeforeTheMenuWithTheMessageAndStatusOne) {
   }
 }
 
+// The X connections the game opens, as strace saw its connect() calls so far.
+int xConnections(const std::filesystem::path& trace) {
+  std::ifstream in(trace);
+  std::string line;
+  int count = 0;
+  while (std::getline(in, line)) count += line.find(".X11-unix/X") != std::string::npos;
+  return count;
+}
+
+// GLUT, whose bitmap font the games' score and table use, opens an X connection of its
+// own. It does so at start-up: on a display that takes no more clients the game then
+// ends before its menu with GLUT's message and status 1, not in the middle of a menu
+// on entering a game.
+TEST(Startup, EveryXConnectionIsOpenedBeforeTheMenu) {
+  GameWorkspace workspace;
+  const std::filesystem::path trace = workspace.path() / "connect.trace";
+  GameProcess game(workspace.path(), {}, "/usr/bin/strace",
+                   {"-f", "-qq", "-e", "trace=connect", "-o", trace.string(), gameBinary()});
+  ASSERT_TRUE(game.waitForWindow()) << game.standardError();
+  const int atTheMenu = xConnections(trace);
+  EXPECT_GE(atTheMenu, 2) << "SDL's and GLUT's";
+  game.key("Return");  // One Player, whose score is bitmap text
+  ASSERT_TRUE(game.waitForOutput("FPS: "));
+  EXPECT_EQ(xConnections(trace), atTheMenu) << "a connection opened on entering a game";
+  game.key("Escape");
+  game.key("Escape");
+  ASSERT_TRUE(game.waitForExit());
+  EXPECT_EQ(game.exitStatus(), 0);
+}
+
 }  // namespace
 }  // namespace inkfly::test
