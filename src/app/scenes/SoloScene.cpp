@@ -22,14 +22,19 @@ SoloScene::SoloScene(std::unique_ptr<ReplayPlayer> replay)
 
 void SoloScene::takeUpInkPhase() { inkPhase = game->startingInkPhase; }
 
-void SoloScene::draw() { drawSolo(*game); }
+void SoloScene::draw() {
+  // Asked before drawing: what this frame shows is then known to hold the outcome.
+  const bool settled = game->isOver() && game->resultSettled();
+  drawSolo(*game);
+  if (settled) outcomeShown_ = true;
+}
 
 void SoloScene::update() { game->update(); }
 
 bool SoloScene::handleEvent(const SDL_Event& event) {
   if (game->isOver() && (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN ||
                          event.type == SDL_JOYBUTTONDOWN)) {
-    quitRequested = true;
+    if (outcomeShown_) quitRequested = true;
     return true;
   }
   return player_ != nullptr && player_->handleEvent(event);

@@ -11,8 +11,11 @@
 namespace inkfly {
 
 // The "One Player" screen, and a recorded game watched from the high-score screen:
-// runs a one-player game one tick per frame and shows it. Once the game is over, any
-// key or button ends the screen; before, Escape is left to the frame loop.
+// runs a one-player game one tick per frame and shows it. Once the game is over and its
+// result's fate (saved, or not saved, in red) has been on the screen, any key or button
+// ends the screen; keys pressed before that are taken and do nothing, so a result that
+// could not be saved is never gone before the player has seen it. Before game over,
+// Escape is left to the frame loop.
 class SoloScene : public Scene {
  public:
   // A live game steered by the player, recorded; `seed` is normally the clock in
@@ -33,6 +36,7 @@ class SoloScene : public Scene {
 
   InputController* player_ = nullptr;  // not owned: the game's recorder owns it; null
                                        // for a replay
+  bool outcomeShown_ = false;          // a frame has shown the over game's settled result
 };
 
 }  // namespace inkfly

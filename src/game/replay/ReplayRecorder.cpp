@@ -106,30 +106,55 @@ void ReplayRecorder::poll() {
   if (std::fwrite(record, 1, sizeof record, file_) != sizeof record) noteError(errno);
 }
 
-bool ReplayRecorder::sync() {
-  if (file_ != nullptr && error_.empty()) flushAndCount();
+bool ReplayRecorder::sync() { return completeSync(prepareSync()); }
+
+ReplayRecorder::SyncPoint ReplayRecorder::prepareSync() {
+  SyncPoint point;
+  point.name = name_;
+  point.records = tickCount_;
+  if (file_ != nullptr && error_.empty()) {
+    const long end = kHeaderBytes + kRecordBytes * static_cast<long>(tickCount_);
+    if (std::fflush(file_) != 0) {
+      noteError(errno);
+    } else if (std::ftell(file_) != end) {
+      noteError(0);  // a write that failed earlier lost records without a word
+    }
+  }
   if (file_ == nullptr || !error_.empty()) {
-    reportFileFailure("save", name_, error_);
+    point.error = error_;
+    return point;
+  }
+  point.fd = ::fileno(file_);
+  return point;
+}
+
+bool ReplayRecorder::completeSync(const SyncPoint& point) {
+  // The records reach the disk before the count that covers them, so that no moment
+  // leaves a header promising records the disk does not hold. The count is written in
+  // place (pwrite), leaving the recording's own position at the end of the file.
+  int failed = 0;
+  if (point.fd < 0) {
+    reportFileFailure("save", point.name, point.error);
+    return false;
+  }
+  std::uint8_t count[4];
+  encodeUint32(static_cast<std::uint32_t>(point.records), count);
+  if (::fsync(point.fd) != 0) {
+    failed = errno;
+  } else if (::pwrite(point.fd, count, sizeof count, kTickCountOffset) !=
+             static_cast<ssize_t>(sizeof count)) {
+    failed = errno != 0 ? errno : EIO;
+  } else if (::fsync(point.fd) != 0) {
+    failed = errno;
+  }
+  if (failed != 0) {
+    reportFileFailure("save", point.name, std::strerror(failed));
     return false;
   }
   // The file was created when the game began; its name must outlast a power cut too.
   // Like the table's, a directory that cannot be synced is not a failure.
-  syncParentDirectory(name_);
+  syncParentDirectory(point.name);
   return true;
-}
-
-// The records reach the disk before the count that covers them, so that no moment
-// leaves a header promising records the disk does not hold. The first failure is
-// noted in error_.
-void ReplayRecorder::flushAndCount() {
-  const long end = kHeaderBytes + kRecordBytes * static_cast<long>(tickCount_);
-  if (std::fflush(file_) != 0 || ::fsync(::fileno(file_)) != 0) return noteError(errno);
-  // A write that failed earlier may have lost records without a word from fwrite.
-  if (std::ftell(file_) != end) return noteError(0);
-  if (std::fseek(file_, kTickCountOffset, SEEK_SET) != 0) return noteError(errno);
-  if (!writeCount()) return;
-  if (std::fseek(file_, end, SEEK_SET) != 0) return noteError(errno);
-  if (std::fflush(file_) != 0 || ::fsync(::fileno(file_)) != 0) return noteError(errno);
 }
 
 bool ReplayRecorder::writeCount() {

@@ -52,8 +52,22 @@ class ReplayRecorder : public Controller {
   // game killed from then on still leaves a replay that plays back to its entry's
   // score. Returns false, with a message naming the file and the reason on standard
   // error, when the file does not hold every record (it could not be opened, or a
-  // write failed) or cannot be synced.
+  // write failed) or cannot be synced. The same as completeSync(prepareSync()).
   bool sync();
+
+  // sync() in two halves, so that the slow one need not hold up the game's frames.
+  // prepareSync(), on the game's thread, hands every record so far to the system and
+  // notes their count; completeSync() then, on any thread, puts them on the disk, then
+  // the count in the header, then the directory, while the recording goes on after
+  // them. The recorder must outlive completeSync().
+  struct SyncPoint {
+    int fd = -1;               // the file's descriptor (-1: none)
+    std::int32_t records = 0;  // the records the header is to count
+    std::string name;
+    std::string error;         // why the file cannot hold them; empty when it can
+  };
+  SyncPoint prepareSync();
+  static bool completeSync(const SyncPoint& point);
 
   // The steps polled so far, whether or not a file is being written.
   std::int32_t tickCount() const { return tickCount_; }
@@ -64,7 +78,6 @@ class ReplayRecorder : public Controller {
   ReplayRecorder(std::uint32_t seed, std::string name, std::unique_ptr<Controller> inner,
                  RegularFile file);
   void start(RegularFile file);
-  void flushAndCount();
   bool writeCount();
   void noteError(int errorNumber);
 

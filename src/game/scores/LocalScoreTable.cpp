@@ -16,38 +16,93 @@ namespace fs = std::filesystem;
 const char* const kScoreFileName = "scores/scores.dat";
 }  // namespace
 
+LocalScoreTable::~LocalScoreTable() {
+  if (saver.joinable()) saver.join();
+}
+
 std::string LocalScoreTable::title() { return "Local High Scores"; }
 
 ScoreSet LocalScoreTable::entries() {
   ensureLoaded();
+  const std::lock_guard guard(mutex);
   return table;
 }
 
 std::vector<ListingLine> LocalScoreTable::listing(int highlight) {
   ensureLoaded();
-  const auto saved = [this](const ScoreEntry& entry) { return isSaved(entry); };
-  return tableListing(title(), table, highlight, saved);
+  const std::lock_guard guard(mutex);
+  const auto saved = [this](const ScoreEntry& entry) { return !(unsaved && *unsaved == entry); };
+  if (!pending) return tableListing(title(), table, highlight, saved);
+  // The entry being saved is listed with the table as last read, and a line says so.
+  ScoreSet shown = table;
+  shown.insert(*pending);
+  std::vector<ListingLine> lines = tableListing(title(), shown, highlight, saved);
+  const int n = static_cast<int>(shown.size());
+  if (rasterYShows(rowRasterY(n, n))) {
+    lines.push_back({rowRasterY(n, n), kSavingNote, ListingLine::Colour::kWhite});
+  }
+  return lines;
 }
 
 ScoreEntry LocalScoreTable::entryToBeat() {
   ensureLoaded();
+  const std::lock_guard guard(mutex);
   if (table.size() >= kCapacity) return *table.rbegin();
   return ScoreEntry{-1, "nobody", 0, 0};
 }
 
 void LocalScoreTable::insert(const ScoreEntry& entry) { offer(entry); }
 
-bool LocalScoreTable::isSaved(const ScoreEntry& entry) { return !(unsaved && *unsaved == entry); }
+bool LocalScoreTable::isSaved(const ScoreEntry& entry) {
+  const std::lock_guard guard(mutex);
+  return !(unsaved && *unsaved == entry);
+}
 
 std::size_t LocalScoreTable::size() {
   ensureLoaded();
+  const std::lock_guard guard(mutex);
   return table.size();
 }
 
 std::optional<ScoreEntry> LocalScoreTable::entryAt(std::size_t index) {
   ensureLoaded();
+  const std::lock_guard guard(mutex);
   if (index >= table.size()) return std::nullopt;
   return *std::next(table.begin(), static_cast<std::ptrdiff_t>(index));
+}
+
+void LocalScoreTable::offerInBackground(const ScoreEntry& entry,
+                                        std::function<bool()> beforeSave) {
+  if (saver.joinable()) saver.join();
+  // Read here, so that the frames list the table while the offer reads it again; a
+  // file that cannot be read is said once, by the offer.
+  bool readAlready;
+  {
+    const std::lock_guard guard(mutex);
+    readAlready = loaded;
+  }
+  if (!readAlready) load();
+  {
+    const std::lock_guard guard(mutex);
+    pending = entry;
+  }
+  saver = std::thread([this, entry, beforeSave = std::move(beforeSave)] {
+    const Offer result = offer(entry, beforeSave);
+    const std::lock_guard guard(mutex);
+    outcome = result;
+    pending.reset();
+  });
+}
+
+bool LocalScoreTable::offerSettled() {
+  const std::lock_guard guard(mutex);
+  return !pending;
+}
+
+LocalScoreTable::Offer LocalScoreTable::waitForOffer() {
+  if (saver.joinable()) saver.join();
+  const std::lock_guard guard(mutex);
+  return outcome;
 }
 
 LocalScoreTable::Offer LocalScoreTable::offer(const ScoreEntry& entry,
@@ -68,13 +123,17 @@ LocalScoreTable::Offer LocalScoreTable::offer(const ScoreEntry& entry,
   }
   if (!unreadable.empty()) return keepUnsaved(entry, unreadable);
   if (!lock.held()) return keepUnsaved(entry, lock.error());
-  if (pushedOut) table.erase(*pushedOut);
-  // An entry alike in score, time and name already holds the place: the table keeps one.
-  if (!table.insert(entry).second) {
-    if (pushedOut) table.insert(*pushedOut);
-    return Offer::kNotRanked;
+  {
+    const std::lock_guard guard(mutex);
+    if (pushedOut) table.erase(*pushedOut);
+    // An entry alike in score, time and name already holds the place: the table keeps one.
+    if (!table.insert(entry).second) {
+      if (pushedOut) table.insert(*pushedOut);
+      return Offer::kNotRanked;
+    }
   }
   const auto restore = [&] {
+    const std::lock_guard guard(mutex);
     table.erase(entry);
     if (pushedOut) table.insert(*pushedOut);
   };
@@ -133,6 +192,7 @@ void LocalScoreTable::removeOrphansOf(const ScoreSet& saved) const {
 LocalScoreTable::Offer LocalScoreTable::keepUnsaved(const ScoreEntry& entry,
                                                     const std::string& reason) {
   if (!reason.empty()) reportFileFailure("save", kScoreFileName, reason);
+  const std::lock_guard guard(mutex);
   table.insert(entry);
   unsaved = entry;
   return Offer::kNotSaved;
@@ -146,15 +206,20 @@ bool LocalScoreTable::sharesSeed(const ScoreEntry& leaving) const {
 }
 
 std::string LocalScoreTable::load() {
-  loaded = true;
   const ScoreFileRead read = readScoreFile(kScoreFileName);
-  table = parseScoreFile(read.bytes.data(), read.bytes.size(), read.whole);
+  ScoreSet parsed = parseScoreFile(read.bytes.data(), read.bytes.size(), read.whole);
+  const std::lock_guard guard(mutex);
+  table = std::move(parsed);
   wholeFile = read.whole;
+  loaded = true;
   return read.problem;
 }
 
 void LocalScoreTable::ensureLoaded() {
-  if (loaded) return;
+  {
+    const std::lock_guard guard(mutex);
+    if (loaded) return;
+  }
   const std::string problem = load();
   if (!problem.empty()) reportFileFailure("read", kScoreFileName, problem);
 }

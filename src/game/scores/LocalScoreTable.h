@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "game/scores/ScoreTable.h"
 
@@ -20,6 +22,12 @@ namespace inkfly {
 // so its entries are not thrown away.
 class LocalScoreTable : public ScoreTable {
  public:
+  LocalScoreTable() = default;
+  // Waits for an offer still being saved (offerInBackground).
+  ~LocalScoreTable() override;
+  LocalScoreTable(const LocalScoreTable&) = delete;
+  LocalScoreTable& operator=(const LocalScoreTable&) = delete;
+
   // More than this many entries come only from a file written elsewhere; such a table
   // is kept whole, each insertion pushing out just its worst entry.
   static constexpr std::size_t kCapacity = 10;
@@ -55,6 +63,18 @@ class LocalScoreTable : public ScoreTable {
   // never while another entry points at it or a game is recording it.
   Offer offer(const ScoreEntry& entry, const std::function<bool()>& beforeSave = {});
 
+  // offer() on a thread of its own, so that the game's frames go on while the save
+  // waits for the table's lock or for the disk (the lock alone may take seconds when
+  // another game holds it). Until the outcome is known the listing shows the entry and,
+  // under the table, kSavingNote. `beforeSave` runs on that thread. One offer at a
+  // time: the game offers once, at game over.
+  void offerInBackground(const ScoreEntry& entry, std::function<bool()> beforeSave = {});
+  // Whether the offer begun by offerInBackground() has its outcome (true when none was
+  // begun). Never waits.
+  bool offerSettled();
+  // Waits for that offer and returns its outcome (kNotRanked when none was begun).
+  Offer waitForOffer();
+
   // Removes the replay files in scores/ that no entry of the table names and that no
   // running game records (a recording game holds a lock on its file): what games that
   // ended abnormally left behind. Under the table's lock, and only when the table is
@@ -80,11 +100,21 @@ class LocalScoreTable : public ScoreTable {
   void removeOrphansOf(const ScoreSet& saved) const;
   bool sharesSeed(const ScoreEntry& leaving) const;
 
+  // The state below is read by the game's frames and written by an offer, which may run
+  // on its own thread: `mutex` guards every change to it and every read from outside
+  // that offer.
+  std::mutex mutex;
   bool loaded = false;
   bool wholeFile = true;  // the last load read the whole file
   ScoreSet table;
   std::optional<ScoreEntry> unsaved;  // an entry that went in here but not into the file
+  std::optional<ScoreEntry> pending;  // an entry being offered in the background
+  Offer outcome = Offer::kNotRanked;  // of the last background offer, once settled
+  std::thread saver;                  // runs the background offer
   std::function<void()> beforeRename;
 };
+
+// The line the listing puts under a table while an entry of it is being saved.
+inline constexpr const char* kSavingNote = "Saving your result...";
 
 }  // namespace inkfly

@@ -133,6 +133,8 @@ void SoloMode::commonStart() {
 }
 
 SoloMode::~SoloMode() {
+  // The result's save uses the recorder's file: it ends first.
+  settleResult();
   firefly.reset();
   // A recorder writes its tick count into the file and closes it.
   controller.reset();
@@ -174,7 +176,8 @@ std::string playerName() {
 // replay is saved, the replay on disk is made to hold every record so far with their
 // count: a game killed from then on still leaves an entry that plays back. If either
 // cannot be saved, the game says so, lists the entry as not saved, and its replay goes
-// with the scene.
+// with the scene. All of that but handing the records to the system runs on the
+// table's own thread, so the frames go on while it waits for the lock or the disk.
 void SoloMode::gameOver() {
   over = true;
   scoreAtGameOver = score;
@@ -188,8 +191,17 @@ void SoloMode::gameOver() {
   entry.time = storedTime(wallClock ? wallClock() : static_cast<std::time_t>(seed));
   entry.seed = seed;
   auto& recorder = static_cast<ReplayRecorder&>(*controller);  // a live game's controller
-  const LocalScoreTable::Offer offer = offeredTo.offer(entry, [&] { return recorder.sync(); });
-  keepReplay = offer == LocalScoreTable::Offer::kSaved;
+  const ReplayRecorder::SyncPoint records = recorder.prepareSync();
+  offeredTo.offerInBackground(entry, [records] { return ReplayRecorder::completeSync(records); });
+  savingTo_ = &offeredTo;
+}
+
+bool SoloMode::resultSettled() const { return savingTo_ == nullptr || savingTo_->offerSettled(); }
+
+void SoloMode::settleResult() {
+  if (savingTo_ == nullptr) return;
+  keepReplay = savingTo_->waitForOffer() == LocalScoreTable::Offer::kSaved;
+  savingTo_ = nullptr;
 }
 
 // One tick. The order of the steps, and within them the order of the balls, effects

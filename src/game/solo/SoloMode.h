@@ -61,10 +61,16 @@ class SoloMode {
   std::unique_ptr<Level> makeLevel(int n);
 
   // The end of the game; runs at most once, while the game is not over yet: the
-  // score table appears, and a live game offers its result to it.
+  // score table appears, and a live game offers its result to it. The offer is saved on
+  // a thread of its own (the table's lock may keep it waiting), while the game goes on.
   void gameOver();
   // True once gameOver() has run.
   bool isOver() const { return over; }
+  // Whether the result's fate is known: saved, not ranked, or not saved (and listed in
+  // red). True for a game that offers nothing (watched, or not over).
+  bool resultSettled() const;
+  // Waits until the result's fate is known, and keeps the replay if it was saved.
+  void settleResult();
 
   // Spawn operations, called by the levels.
   // A point for a new ball: a weighted reservoir choice over every whole-unit point
@@ -126,6 +132,8 @@ class SoloMode {
  private:
   // The spawn pick's weights and running sums (owned; allocated once, not per pick).
   std::unique_ptr<SpawnWeights> spawnWeights_;
+  // The table while it saves this game's result; null before and after.
+  LocalScoreTable* savingTo_ = nullptr;  // not owned: `table` owns it
 
   void commonStart();
   // Appends `ball`, made at a picked point, after marking the point: pick, marker,

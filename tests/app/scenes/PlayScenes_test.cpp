@@ -82,7 +82,7 @@ TEST_F(PlayScenes, ADuelEndsTheSceneWithTheStepThatDecidesIt) {
   EXPECT_TRUE(quitRequested);
 }
 
-TEST_F(PlayScenes, ALiveGameHandsEventsToThePlayerAndAfterGameOverAKeyEndsIt) {
+TEST_F(PlayScenes, ALiveGameHandsEventsToThePlayerUntilGameOverAndThenTakesTheKeys) {
   std::vector<std::string> log;
   SoloScene scene(std::make_unique<LoggingInput>("player", log, std::vector<int>{SDL_MOUSEMOTION}),
                   77u);
@@ -94,13 +94,14 @@ TEST_F(PlayScenes, ALiveGameHandsEventsToThePlayerAndAfterGameOverAKeyEndsIt) {
   scene.update();
   EXPECT_EQ(scene.game->firefly->steerX, 1.0f) << "the player's controller steers, recorded";
 
+  // Once the game is over the keys are the scene's; they end it only after a frame has
+  // shown the result's fate (GameOverScreen_gltest), and none has been drawn here.
   scene.game->gameOver();
   for (Uint8 type : {SDL_KEYDOWN, SDL_MOUSEBUTTONDOWN, SDL_JOYBUTTONDOWN}) {
-    quitRequested = false;
     EXPECT_TRUE(scene.handleEvent(eventOf(type)));
-    EXPECT_TRUE(quitRequested) << int{type};
+    EXPECT_FALSE(quitRequested) << int{type};
   }
-  EXPECT_EQ(log.size(), 2u) << "the ending key is the scene's, not the player's";
+  EXPECT_EQ(log.size(), 2u) << "keys after game over are the scene's, not the player's";
 }
 
 TEST_F(PlayScenes, AWatchedReplayTakesNoEventUntilItsGameIsOver) {

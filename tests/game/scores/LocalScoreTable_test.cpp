@@ -333,6 +333,31 @@ TEST(LocalScoreTable, TheReplayOfALeavingEntryStaysWhileAGameRecordsIt) {
   EXPECT_EQ(readBytes(entries.back().replayPath()).size(), 16u) << "the whole recording";
 }
 
+// The save of a finished game waits for the table's lock on a thread of its own; until
+// it has its outcome the listing shows the entry and says it is being saved.
+TEST(LocalScoreTable, AnOfferInTheBackgroundIsListedAsBeingSavedUntilItsOutcome) {
+  ScratchDirectory dir;
+  writeTableFile(rankedEntries(2));
+  auto held = std::make_unique<ScoreFileLock>("scores/scores.lock");  // another game saving
+  ASSERT_TRUE(held->held());
+  LocalScoreTable table;
+  const ScoreEntry entry{95, "new", 1800000000, 77};
+  table.offerInBackground(entry);
+  ::usleep(100000);
+  EXPECT_FALSE(table.offerSettled()) << "it waits for the lock";
+  std::vector<ListingLine> lines = table.listing(-1);
+  ASSERT_EQ(lines.size(), 5u);  // title, three rows, the note
+  EXPECT_EQ(lines[2].text, scoreRowText(entry));
+  EXPECT_EQ(lines[4], (ListingLine{rowRasterY(3, 3), kSavingNote, ListingLine::Colour::kWhite}));
+  EXPECT_EQ(recordCount(), 2u);
+  held.reset();
+  EXPECT_EQ(table.waitForOffer(), LocalScoreTable::Offer::kSaved);
+  EXPECT_TRUE(table.offerSettled());
+  lines = table.listing(-1);
+  ASSERT_EQ(lines.size(), 4u) << "no note once saved";
+  EXPECT_EQ(recordCount(), 3u);
+}
+
 // A game that ended abnormally (killed, out of power) leaves its replay though no entry
 // names it. At start-up and after every save the table removes such files, but never a
 // replay an entry names, one a running game records, nor a file the game did not name.

@@ -40,6 +40,7 @@ TEST(GameOverSave, TheMomentTheEntryIsSavedItsReplayOnDiskPlaysBackToIt) {
     ++ticks;
   }
   ASSERT_TRUE(scene->isOver());
+  scene->settleResult();  // the save runs on the table's thread
   ASSERT_TRUE(scene->keepReplay);
   ASSERT_GT(scene->scoreAtGameOver, 0);
   fs::copy("scores", "killed");
@@ -108,6 +109,7 @@ TEST(GameOverSave, AResultThatCannotBeSavedIsSaidListedAsNotSavedAndLeavesNoRepl
           }
           test::paint(*scene, scene->firefly->x, scene->firefly->y, 3, -1.0f);
           for (int tick = 0; tick < 200 && !scene->isOver(); ++tick) scene->update();
+          scene->settleResult();
           const ScoreSet listed = scene->table->entries();
           const bool unsaved = listed.size() == 1 && !scene->table->isSaved(*listed.begin());
           return (scene->keepReplay ? 1 : 0) + (unsaved ? 2 : 0);

@@ -25,6 +25,7 @@ TEST(ScoreAtGameOver, IsTheScoreGameOverFoundAndKillsAfterItDoNotChangeIt) {
     ++ticks;
   }
   ASSERT_TRUE(scene->isOver());
+  scene->settleResult();
   EXPECT_EQ(scene->scoreAtGameOver, 40);
   ASSERT_TRUE(scene->table);
   ASSERT_EQ(scene->table->entries().size(), 1u);

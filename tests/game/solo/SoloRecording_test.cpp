@@ -22,7 +22,8 @@ using test::newGame;
 using test::paint;
 
 // Runs a live game until the firefly is hit on its first tick (the field under it
-// painted with the balls' ink) and the table appears 31 ticks later.
+// painted with the balls' ink) and the table appears 31 ticks later; then waits for its
+// result's save, which runs on the table's thread.
 int playUntilOver(SoloMode& scene) {
   paint(scene, scene.firefly->x, scene.firefly->y, 3, -1.0f);
   int ticks = 0;
@@ -30,6 +31,7 @@ int playUntilOver(SoloMode& scene) {
     scene.update();
     ++ticks;
   }
+  scene.settleResult();
   return ticks;
 }
 
@@ -151,6 +153,7 @@ TEST(SoloRecording, DyingAfterTheLastLevelGivesNoSecondEntry) {
     scene->levelDelay = 0.0f;
     scene->update();  // past level 11: the game is over, the player still alive
     ASSERT_TRUE(scene->isOver());
+    scene->settleResult();
     ASSERT_FALSE(scene->dead);
     EXPECT_EQ(LocalScoreTable().entries().size(), 1u);
     paint(*scene, scene->firefly->x, scene->firefly->y, 3, -1.0f);
