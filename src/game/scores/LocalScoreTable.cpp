@@ -155,16 +155,27 @@ LocalScoreTable::Offer LocalScoreTable::offer(const ScoreEntry& entry,
 }
 
 void LocalScoreTable::removeOrphanReplays() {
+  // A first look without the lock: when no file is an orphan (the usual start), nothing
+  // is locked, and no lock file is made in a directory that had none.
+  const ScoreFileRead glance = readScoreFile(kScoreFileName);
+  if (!glance.problem.empty()) return;  // not read whole: which files are orphans is unknown
+  if (orphansOf(parseScoreFile(glance.bytes.data(), glance.bytes.size())).empty()) return;
   const ScoreFileLock lock(scoreLockPath(kScoreFileName));
   if (!lock.held()) return;
   const ScoreFileRead read = readScoreFile(kScoreFileName);
-  if (!read.problem.empty()) return;  // not read whole: which files are orphans is unknown
+  if (!read.problem.empty()) return;
   removeOrphansOf(parseScoreFile(read.bytes.data(), read.bytes.size()));
 }
 
 void LocalScoreTable::removeOrphansOf(const ScoreSet& saved) const {
+  // Removed only if no game holds it, and only while it is still this file.
+  for (const std::string& path : orphansOf(saved)) removeReplayFile(path);
+}
+
+std::vector<std::string> LocalScoreTable::orphansOf(const ScoreSet& saved) {
   std::set<std::uint32_t> named;
   for (const ScoreEntry& entry : saved) named.insert(entry.seed);
+  std::vector<std::string> orphans;
   std::error_code error;
   fs::directory_iterator file(fs::path(kScoreFileName).parent_path(), error);
   for (; !error && file != fs::directory_iterator(); file.increment(error)) {
@@ -182,9 +193,9 @@ void LocalScoreTable::removeOrphansOf(const ScoreSet& saved) const {
     if (fs::path(path).filename() != name || named.count(static_cast<std::uint32_t>(seed))) {
       continue;
     }
-    // Removed only if no game holds it, and only while it is still this file.
-    removeReplayFile(path);
+    orphans.push_back(path);
   }
+  return orphans;
 }
 
 // The entry is listed in this object only, marked as not saved; the table as it is on

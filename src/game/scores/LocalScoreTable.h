@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "game/scores/ScoreTable.h"
 
@@ -96,8 +97,11 @@ class LocalScoreTable : public ScoreTable {
   // The first use: loads, saying on standard error when the file could not be read.
   void ensureLoaded();
   Offer keepUnsaved(const ScoreEntry& entry, const std::string& reason);
-  // The orphans of `table` as it is on disk; the caller holds the table's lock.
+  // Removes the orphans of `saved`, the table as it is on disk; the caller holds the
+  // table's lock.
   void removeOrphansOf(const ScoreSet& saved) const;
+  // The replay files in scores/ that no entry of `saved` names.
+  static std::vector<std::string> orphansOf(const ScoreSet& saved);
   bool sharesSeed(const ScoreEntry& leaving) const;
 
   // The state below is read by the game's frames and written by an offer, which may run

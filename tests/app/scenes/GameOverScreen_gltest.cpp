@@ -81,6 +81,9 @@ TEST_F(GameOverScreen, KeysBeforeTheResultIsShownDoNotEndItAndAFailedSaveStaysIn
                         Case{"the lock stays held: not saved, in red", false}}) {
     SCOPED_TRACE(c.what);
     quitRequested = false;
+    // An empty table each time (an entry alike in all but its seed would hold the place).
+    fs::remove_all("scores");
+    fs::create_directory("scores");
     auto lock = std::make_unique<ScoreFileLock>("scores/scores.lock");  // another game's save
     ASSERT_TRUE(lock->held());
     SoloScene scene(test::scripted(std::make_unique<test::SteeringScript>()), 600u);
