@@ -75,7 +75,7 @@ class GameOverScreen : public ::testing::Test {
 TEST_F(GameOverScreen, KeysBeforeTheResultIsShownDoNotEndItAndAFailedSaveStaysInRed) {
   struct Case {
     const char* what;
-    bool freeTheLock;  // after 300 ms; else held past the save's wait, so it fails
+    bool freeTheLock;  // after five frames; else held past the save's wait, so it fails
   };
   for (const Case& c : {Case{"the lock is freed: saved", true},
                         Case{"the lock stays held: not saved, in red", false}}) {
@@ -89,22 +89,24 @@ TEST_F(GameOverScreen, KeysBeforeTheResultIsShownDoNotEndItAndAFailedSaveStaysIn
     SoloScene scene(test::scripted(std::make_unique<test::SteeringScript>()), 600u);
     scene.game->gameOver();
 
-    // The frames go on while the save waits, and keys meanwhile end nothing.
+    // The frames go on while the save waits, and keys meanwhile end nothing. A frame
+    // shows the outcome when the save had settled before it began; one during which
+    // the save settled may show either, so no key is pressed after it.
     const Clock::time_point start = Clock::now();
     int frames = 0;
-    while (!scene.game->resultSettled()) {
+    for (;;) {
+      const bool settledBeforeTheFrame = scene.game->resultSettled();
       frame(scene);
       ++frames;
+      if (settledBeforeTheFrame) break;  // this frame shows the outcome
+      if (scene.game->resultSettled()) continue;
       EXPECT_TRUE(scene.handleEvent(key()));
       EXPECT_FALSE(quitRequested) << "a key before the result is on the screen";
-      if (c.freeTheLock && lock && Clock::now() - start > std::chrono::milliseconds(300)) {
-        lock.reset();
-      }
+      if (c.freeTheLock && lock && frames >= 5) lock.reset();
       ASSERT_LT(Clock::now() - start, std::chrono::seconds(30));
     }
     EXPECT_GT(frames, 3) << "frames stopped while the save waited";
 
-    frame(scene);  // the first frame that shows the outcome
     EXPECT_EQ(redPixels() > 100, !c.freeTheLock);
     for (int n = 0; n < 3; ++n) frame(scene);  // and it stays
     EXPECT_EQ(redPixels() > 100, !c.freeTheLock);
