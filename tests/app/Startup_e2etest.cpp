@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "png/PngFile.h"
+#include "support/BuildKind.h"
 #include "support/GameProcess.h"
 
 namespace inkfly::test {
@@ -110,6 +111,41 @@ TEST(Startup, EveryXConnectionIsOpenedBeforeTheMenu) {
   game.key("Escape");
   ASSERT_TRUE(game.waitForExit());
   EXPECT_EQ(game.exitStatus(), 0);
+}
+
+// Out of memory at start-up ends the game with one message and status 1, not with an
+// abort. Which allocation fails first under a limit of address space depends on the
+// machine's GL stack (below some limit the GL context itself is refused, and the X
+// library may abort of its own), so the limit rises step by step until the menu opens:
+// at one step at least the game must say so, and at none may the game's own allocation
+// failure go uncaught.
+TEST(Startup, OutOfMemoryAtStartUpIsOneMessageAndStatusOne) {
+  if (kSanitizedBuild) GTEST_SKIP() << "the sanitizers reserve more address space than any limit";
+  const std::string message = "Not enough memory to run the game";
+  int said = 0;
+  bool menuOpened = false;
+  for (int megabytes = 200; megabytes <= 600; megabytes += 20) {
+    SCOPED_TRACE(std::to_string(megabytes) + " MiB of address space");
+    GameWorkspace workspace;
+    GameProcess game(workspace.path(), {}, "/usr/bin/prlimit",
+                     {"--as=" + std::to_string(megabytes << 20), gameBinary()});
+    // The window opens before the game's own start-up allocates; a game still running
+    // five seconds after its window is at its menu.
+    const bool windowShown = game.waitForWindow();
+    if (!game.waitForExit(windowShown ? 5000 : 60000)) {
+      menuOpened = true;
+      break;
+    }
+    const std::string error = game.standardError();
+    EXPECT_EQ(error.find("std::bad_alloc"), std::string::npos) << error;
+    if (error.find(message) != std::string::npos) {
+      ++said;
+      EXPECT_EQ(game.exitStatus(), 1);
+      EXPECT_EQ(error, message + "\n");
+    }
+  }
+  EXPECT_TRUE(menuOpened) << "the menu never opened, even with 600 MiB";
+  EXPECT_GT(said, 0) << "no limit ran out in the game's own allocations";
 }
 
 }  // namespace
