@@ -7,6 +7,7 @@
 
 #include "app/Globals.h"
 #include "app/QuitSignals.h"
+#include "draw/DirectionMarker.h"
 #include "draw/TextFlow.h"
 #include "game/base/FramePart.h"
 
@@ -104,13 +105,14 @@ void Menu::handleEvent(const SDL_Event& event) {
 std::string Menu::text() const {
   const bool before = current != items.begin();
   const bool after = std::next(current) != items.end();
-  // The marker's glyphs tell the player which way the list goes on.
-  const char* marker = before ? (after ? " #" : " @") : (after ? " !" : "  ");
-  return currentItem().label() + marker;
+  // The text flow draws the marker as an arrow that tells the player which way the
+  // list goes on.
+  return currentItem().label() + directionMarker(before, after);
 }
 
 void Menu::writeLine() {
   textFlow->line = text();  // the label is asked first, then the ink sign
+  textFlow->lineEndsInMarker = true;
   const float sign = currentItem().positiveInk() ? 1.0f : -1.0f;
   textFlow->inkAmount = sign * kInkAmount;
   textFlow->forceX = sign * kForceX;

@@ -10,22 +10,28 @@
 #include <string>
 #include <vector>
 
+#include "draw/TextFlow.h"
 #include "support/GameProcess.h"
 
 namespace inkfly::test {
 namespace {
 
-// Where a line's letters are poured: the menu font's rasterisation of the line,
-// stretched over the band x 20..280 and the whole height, one sample per world unit
-// (the rule the text flow stamps by). mask[x][y] is true for a lit sample.
-std::vector<std::vector<bool>> letterMask(const std::string& line) {
-  if (!TTF_WasInit()) TTF_Init();
-  const std::string font = std::string(INKFLY_SOURCE_DIR) + "/media/tellorim.ttf";
-  TTF_Font* f = TTF_OpenFont(font.c_str(), 48);
-  EXPECT_NE(f, nullptr) << SDL_GetError();
-  std::vector<std::vector<bool>> mask(300, std::vector<bool>(225, false));
-  if (f == nullptr) return mask;
-  SDL_Surface* s = TTF_RenderText_Shaded(f, line.c_str(), {255, 255, 255, 0}, {0, 0, 0, 0});
+// Where a menu line's letters are poured: the line as the game rasterises it (the menu
+// font, its marker drawn as an arrow), stretched over the band x 20..280 and the whole
+// height, one sample per world unit (the rule the text flow stamps by). mask[x][y] is
+// true for a lit sample.
+using Mask = std::vector<std::vector<bool>>;
+Mask letterMask(const std::string& line) {
+  Mask mask(300, std::vector<bool>(225, false));
+  const std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(INKFLY_SOURCE_DIR);  // where media/ is
+  TextFlow flow;
+  std::filesystem::current_path(saved);
+  flow.line = line;
+  flow.lineEndsInMarker = true;
+  const TextFlow::Surface s = flow.rasteriseLine();
+  EXPECT_TRUE(s) << SDL_GetError();
+  if (!s) return mask;
   for (int y = 0; y < 225; ++y) {
     for (int x = 0; x < 300; ++x) {
       const int px = ((x - 20) * s->w) / 260, py = (s->h * (225 - y)) / 225;
@@ -33,18 +39,28 @@ std::vector<std::vector<bool>> letterMask(const std::string& line) {
       mask[x][y] = static_cast<const Uint8*>(s->pixels)[py * s->pitch + px] != 0;
     }
   }
-  SDL_FreeSurface(s);
-  TTF_CloseFont(f);
   return mask;
+}
+
+// The world columns of a line's marker: from where its label ends to the band's end.
+int markerLeft(const std::string& line) {
+  const std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(INKFLY_SOURCE_DIR);
+  TextFlow flow;
+  std::filesystem::current_path(saved);
+  int label = 0, whole = 0, h = 0;
+  TTF_SizeText(flow.font.get(), line.substr(0, line.size() - 2).c_str(), &label, &h);
+  TTF_SizeText(flow.font.get(), line.c_str(), &whole, &h);
+  return 20 + label * 260 / whole;
 }
 
 // How well the picture's brightness in the band follows a line's letters: the
 // correlation, over the world points of x 20..280, between a point's brightness and
 // whether the line lights it. Letters of that line score high; another line's low.
-double resemblance(const Screenshot& shot, const std::string& line) {
+double resemblance(const Screenshot& shot, const std::string& line, int fromX = 20) {
   const auto mask = letterMask(line);
   double n = 0, sumB = 0, sumM = 0, sumBB = 0, sumMM = 0, sumBM = 0;
-  for (int x = 20; x < 280; ++x) {
+  for (int x = fromX; x < 280; ++x) {
     for (int y = 1; y < 225; ++y) {
       const double b = shot.atWorld(x + 0.5f, y + 0.5f).brightest();
       const double m = mask[x][y] ? 1 : 0;
@@ -55,6 +71,16 @@ double resemblance(const Screenshot& shot, const std::string& line) {
   const double varB = sumBB / n - (sumB / n) * (sumB / n);
   const double varM = sumMM / n - (sumM / n) * (sumM / n);
   return varB > 0 && varM > 0 ? cov / std::sqrt(varB * varM) : 0;
+}
+
+// How well the picture's marker columns follow the arrow of `line`, and how well they
+// follow the arrow pointing the other way (the same label with the other marker).
+struct ArrowMatch {
+  double shown, opposite;
+};
+ArrowMatch arrowMatch(const Screenshot& shot, const std::string& line, const std::string& flipped) {
+  const int from = markerLeft(line);
+  return {resemblance(shot, line, from), resemblance(shot, flipped, from)};
 }
 
 // Waits until the screen shows `line` more clearly than `other`, in bright ink (the
@@ -94,7 +120,7 @@ std::string modeName(std::pair<int, int> mode) {
   return std::to_string(mode.first) + "x" + std::to_string(mode.second);
 }
 
-TEST(MenuEndToEnd, StartsAtTheMainMenuWithOnePlayerInInkInsideTheBand) {
+TEST(MenuEndToEnd, StartsAtTheMainMenuWithOnePlayerInInkInsideTheBandAndArrowMarkers) {
   GameWorkspace workspace;
   GameProcess game(workspace.path());
   ASSERT_TRUE(game.waitForWindow()) << game.standardOutput() << game.standardError();
@@ -105,6 +131,18 @@ TEST(MenuEndToEnd, StartsAtTheMainMenuWithOnePlayerInInkInsideTheBand) {
   EXPECT_GT(litPixels(shot, 20, 280), 20000) << "ink letters in the band";
   EXPECT_EQ(litPixels(shot, 285, 300), 0) << "nothing right of the band, in the border";
   EXPECT_EQ(litPixels(shot, 0, 15), 0) << "nothing left of the band, in the border";
+  // The marker is an arrow pointing down, to the entries below, in the letters' ink.
+  const ArrowMatch down = arrowMatch(shot, "One Player !", "One Player @");
+  EXPECT_GT(down.shown, 0.5) << "a down arrow";
+  EXPECT_GT(down.shown, down.opposite + 0.2) << "not an up arrow";
+
+  // At the last entry it points up.
+  game.key("Down Down Down Down");
+  const Screenshot last = waitForLine(game, "Quit @", "High Scores #", shown);
+  EXPECT_TRUE(shown) << "Quit";
+  const ArrowMatch up = arrowMatch(last, "Quit @", "Quit !");
+  EXPECT_GT(up.shown, 0.5) << "an up arrow";
+  EXPECT_GT(up.shown, up.opposite + 0.2) << "not a down arrow";
 
   game.key("Escape");
   ASSERT_TRUE(game.waitForExit());
