@@ -3,21 +3,79 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
 #include "app/Globals.h"
+#include "app/WindowPlacement.h"
 #include "draw/GraphicsContext.h"
+#include "draw/MediaFile.h"
 
 namespace inkfly {
 
+namespace {
+
+constexpr const char* kTitle = "Inkfly";
+constexpr const char* kIconFile = "media/icon.png";
+
+// The title task switchers show, and the game's icon (the one the desktop entry
+// names, drawn by tools/spritegen.cpp). An icon that cannot be read costs only the
+// icon: the game says so and goes on.
+void setTitleAndIcon() {
+  SDL_WM_SetCaption(kTitle, kTitle);
+  const MediaFile file = readMediaFile(kIconFile);
+  SDL_Surface* icon = nullptr;
+  if (file.error.empty()) {
+    SDL_RWops* stream = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+    if (stream != nullptr) icon = IMG_LoadTyped_RW(stream, 1, const_cast<char*>("PNG"));
+  }
+  if (icon == nullptr) {
+    std::cerr << "Couldn't load " << kIconFile << ": "
+              << (file.error.empty() ? SDL_GetError() : file.error) << std::endl;
+    return;
+  }
+  SDL_WM_SetIcon(icon, nullptr);  // SDL keeps a copy
+  SDL_FreeSurface(icon);
+}
+
+}  // namespace
+
+PictureArea pictureArea(int width, int height) {
+  // Wider than 4:3 (width / height > 4 / 3, in integers): the full height, bars at the
+  // sides; otherwise the full width, bars above and below.
+  PictureArea area;
+  if (width * 3 > height * 4) {
+    area.height = height;
+    area.width = height * 4 / 3;
+  } else {
+    area.width = width;
+    area.height = width * 3 / 4;
+  }
+  area.x = (width - area.width) / 2;
+  area.y = (height - area.height) / 2;
+  return area;
+}
+
 void setVideoMode() {
-  if (SDL_SetVideoMode(screenWidth, screenHeight, 0, SDL_OPENGL | SDL_FULLSCREEN) == nullptr) {
+  // Swaps wait for the display where the driver can (Mesa's software renderer cannot:
+  // the menu loop then rests by itself, see FramePacer.h).
+  SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 1);
+  // SDL shows the mode scaled to the whole screen, keeping its shape.
+  SDL_Surface* surface =
+      SDL_SetVideoMode(screenWidth, screenHeight, 0, SDL_OPENGL | SDL_FULLSCREEN);
+  if (surface == nullptr) {
     std::cerr << "Failed to set video mode: " << SDL_GetError();
     std::exit(1);
   }
-  glViewport(0, 0, screenWidth, screenHeight);
+  placeWindowWithoutWindowManager(true);
+
+  const PictureArea area = pictureArea(surface->w, surface->h);
+  glViewport(area.x, area.y, area.width, area.height);
+  // The bars: every frame clears the whole frame, the viewport only limits drawing.
+  glClearColor(0, 0, 0, 1);
   // Texturing stays on for the whole run; outside a texture binding texture 0 (no
   // image) is bound, so plain shapes come out untextured.
   glEnable(GL_TEXTURE_2D);
@@ -34,6 +92,7 @@ void initialisePlatform() {
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) == -1) {
     std::cout << "Couldn't initialize SDL: " << SDL_GetError() << "\n";
   }
+  setTitleAndIcon();
   setVideoMode();
   // The first joystick that opens steers; it is never closed. No joystick is fine.
   for (int i = 0; i < SDL_NumJoysticks(); ++i) {

@@ -198,8 +198,7 @@ void TextFlow::advance() {
 void TextFlow::draw() {
   if (renderFailed) {
     glColor3f(1, 1, 1);
-    glRasterPos2f(100, 112);
-    drawBitmapText(line);
+    drawBitmapTextInside(100, 112, line);
     return;
   }
   drawInk(solver.ink, kWidth, kHeight);

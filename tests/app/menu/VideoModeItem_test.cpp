@@ -74,6 +74,16 @@ TEST_F(VideoModeItemTest, CurrentModeMissingFromTheListStartsAtTheLargest) {
   expectShown(item, {"800x480", false}, "Left");
 }
 
+TEST_F(VideoModeItemTest, ModesWhosePictureCannotHoldTheTextAreNotOffered) {
+  // The picture is the mode's 4:3 part: 864x486 shows 648x486, 640x400 only 533x400.
+  ModeList modes({mode(1024, 768), mode(864, 486), mode(720, 480), mode(640, 480),
+                  mode(640, 400), mode(320, 240)});
+  VideoModeItem item(modes.get());
+  for (int n = 0; n < 6; ++n) item.left(menu_);
+  expectShown(item, {"640x480", false}, "Left to the smallest offered");
+  EXPECT_EQ(item.modes.size(), 4u);
+}
+
 TEST_F(VideoModeItemTest, WithoutAListOfSizesTheCurrentSizeIsTheOneEntry) {
   screenWidth = 1152;
   screenHeight = 864;
