@@ -10,7 +10,9 @@
 #include <iostream>
 
 #include "app/Globals.h"
+#include "app/SettingsFile.h"
 #include "app/WindowPlacement.h"
+#include "app/menu/VideoModeItem.h"
 #include "draw/GraphicsContext.h"
 #include "draw/MediaFile.h"
 
@@ -20,6 +22,22 @@ namespace {
 
 constexpr const char* kTitle = "Inkfly";
 constexpr const char* kIconFile = "media/icon.png";
+
+// The desktop's size, as SDL reports it before the game has set a mode of its own
+// (afterwards it reports the game's mode). 0 x 0 until then, or where SDL cannot tell.
+int desktopWidth = 0;
+int desktopHeight = 0;
+
+void rememberDesktopSize() {
+  static bool remembered = false;
+  if (remembered) return;
+  remembered = true;
+  const SDL_VideoInfo* info = SDL_GetVideoInfo();
+  if (info != nullptr && info->current_w > 0 && info->current_h > 0) {
+    desktopWidth = info->current_w;
+    desktopHeight = info->current_h;
+  }
+}
 
 // The title task switchers show, and the game's icon (the one the desktop entry
 // names, drawn by tools/spritegen.cpp). An icon that cannot be read costs only the
@@ -59,18 +77,33 @@ PictureArea pictureArea(int width, int height) {
   return area;
 }
 
+WindowSize windowSizeFor(int width, int height, int desktopWidth, int desktopHeight) {
+  if (desktopWidth <= 0 || desktopHeight <= 0 || (width <= desktopWidth && height <= desktopHeight))
+    return {width, height};
+  // The tighter of the two sides decides, in integers: width / height stays the mode's.
+  if (static_cast<long>(desktopWidth) * height <= static_cast<long>(desktopHeight) * width) {
+    return {desktopWidth, static_cast<int>(static_cast<long>(height) * desktopWidth / width)};
+  }
+  return {static_cast<int>(static_cast<long>(width) * desktopHeight / height), desktopHeight};
+}
+
 void setVideoMode() {
+  rememberDesktopSize();
   // Swaps wait for the display where the driver can (Mesa's software renderer cannot:
   // the menu loop then rests by itself, see FramePacer.h).
   SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 1);
-  // SDL shows the mode scaled to the whole screen, keeping its shape.
-  SDL_Surface* surface =
-      SDL_SetVideoMode(screenWidth, screenHeight, 0, SDL_OPENGL | SDL_FULLSCREEN);
+  // Full screen, SDL shows the mode scaled to the whole screen, keeping its shape; in
+  // a window, the window has the mode's size, or as much of it as the screen holds.
+  const WindowSize size =
+      fullScreen ? WindowSize{screenWidth, screenHeight}
+                 : windowSizeFor(screenWidth, screenHeight, desktopWidth, desktopHeight);
+  const Uint32 flags = SDL_OPENGL | (fullScreen ? SDL_FULLSCREEN : 0);
+  SDL_Surface* surface = SDL_SetVideoMode(size.width, size.height, 0, flags);
   if (surface == nullptr) {
     std::cerr << "Failed to set video mode: " << SDL_GetError();
     std::exit(1);
   }
-  placeWindowWithoutWindowManager(true);
+  placeWindowWithoutWindowManager(fullScreen);
 
   const PictureArea area = pictureArea(surface->w, surface->h);
   glViewport(area.x, area.y, area.width, area.height);
@@ -88,9 +121,18 @@ void setVideoMode() {
   contextRecreated();
 }
 
+void saveVideoSettings() {
+  const std::string error = writeSettings(settingsPath, {screenWidth, screenHeight, fullScreen});
+  if (!error.empty()) std::cerr << "Couldn't save " << settingsPath << ": " << error << std::endl;
+}
+
 void initialisePlatform() {
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) == -1) {
     std::cout << "Couldn't initialize SDL: " << SDL_GetError() << "\n";
+  }
+  if (!displayOffers(screenWidth, screenHeight)) {
+    screenWidth = 1024;
+    screenHeight = 768;
   }
   setTitleAndIcon();
   setVideoMode();

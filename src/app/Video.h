@@ -17,8 +17,16 @@ PictureArea pictureArea(int width, int height);
 inline constexpr int kMinPictureWidth = 640;
 inline constexpr int kMinPictureHeight = 480;
 
-// Sets the full-screen OpenGL mode screenWidth x screenHeight and the fixed world
-// projection: x from 0 (left) to 300 (right), y
+// The size of the window that shows a width x height mode on a desktopWidth x
+// desktopHeight screen: the mode's own size when it fits, else the largest size of the
+// same shape that does (a desktop of 0 x 0, not known, fits anything).
+struct WindowSize {
+  int width = 0, height = 0;
+};
+WindowSize windowSizeFor(int width, int height, int desktopWidth, int desktopHeight);
+
+// Sets the OpenGL mode screenWidth x screenHeight, full screen or in a window as
+// fullScreen says, and the fixed world projection: x from 0 (left) to 300 (right), y
 // from 0 (bottom) to 225 (top), over the frame's picture area (pictureArea). Asks for
 // buffer swaps that wait for the display (swap interval 1). Without a window manager
 // it places the window itself (WindowPlacement.h). Texturing is enabled for the whole
@@ -27,8 +35,14 @@ inline constexpr int kMinPictureHeight = 480;
 // error on standard error and exits with 1.
 void setVideoMode();
 
+// Keeps the video mode and fullScreen in the settings file (settingsPath) for the next
+// run. A save that fails says why on standard error; the game goes on.
+void saveVideoSettings();
+
 // Start-up up to the text flow: SDL itself, the window's title and icon, the video
-// mode, the first joystick that opens, and the hidden cursor.
+// mode (screenWidth x screenHeight, or 1024 x 768 when the display no longer offers
+// that mode: a remembered mode from another screen), the first joystick that opens, and
+// the hidden cursor.
 void initialisePlatform();
 
 }  // namespace inkfly

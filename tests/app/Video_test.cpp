@@ -1,4 +1,4 @@
-// The shape of the picture in every mode.
+// The shape of the picture in every mode, and the size of the window that shows a mode.
 
 #include "app/Video.h"
 
@@ -28,6 +28,24 @@ TEST(Video, ThePictureIsTheLargestCentred4To3AreaOfTheFrame) {
     EXPECT_EQ(p.y, c.picture.y) << mode;
     EXPECT_EQ(p.width, c.picture.width) << mode;
     EXPECT_EQ(p.height, c.picture.height) << mode;
+  }
+}
+
+TEST(Video, AWindowHasTheModesSizeOrAsMuchOfItAsTheScreenHolds) {
+  struct Case {
+    int width, height, desktopWidth, desktopHeight;
+    WindowSize window;
+  };
+  for (const Case& c : {
+           Case{1024, 768, 1920, 1080, {1024, 768}}, Case{1024, 768, 1024, 768, {1024, 768}},
+           Case{1024, 768, 800, 600, {800, 600}},
+           Case{1280, 720, 1024, 768, {1024, 576}},  // the width decides
+           Case{1024, 768, 1280, 600, {800, 600}},   // the height decides
+           Case{1024, 768, 0, 0, {1024, 768}},       // a screen of unknown size
+       }) {
+    const WindowSize w = windowSizeFor(c.width, c.height, c.desktopWidth, c.desktopHeight);
+    EXPECT_EQ(w.width, c.window.width) << c.desktopWidth << "x" << c.desktopHeight;
+    EXPECT_EQ(w.height, c.window.height) << c.desktopWidth << "x" << c.desktopHeight;
   }
 }
 

@@ -20,6 +20,16 @@ std::vector<SDL_Rect> offeredModes(SDL_Rect** listed) {
   return offered;
 }
 
+bool displayOffers(int width, int height) {
+  const std::vector<SDL_Rect> offered =
+      offeredModes(SDL_ListModes(nullptr, SDL_OPENGL | SDL_FULLSCREEN));
+  if (offered.empty()) return true;
+  for (const SDL_Rect& mode : offered) {
+    if (mode.w == width && mode.h == height) return true;
+  }
+  return false;
+}
+
 VideoModeItem::VideoModeItem(SDL_Rect** listed) : MenuItem(""), modes(offeredModes(listed)) {
   if (modes.empty()) {
     modes.push_back(
@@ -40,6 +50,7 @@ void VideoModeItem::activate(Menu&) {
   screenWidth = modes[modeIndex].w;
   screenHeight = modes[modeIndex].h;
   setVideoMode();
+  saveVideoSettings();
 }
 
 void VideoModeItem::left(Menu&) {

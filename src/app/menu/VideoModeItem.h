@@ -15,8 +15,12 @@ namespace inkfly {
 // list's order. Empty when SDL lists no sizes (null: no mode; -1: any size).
 std::vector<SDL_Rect> offeredModes(SDL_Rect** listed);
 
+// Whether the display offers the mode width x height, or cannot tell (lists no sizes).
+bool displayOffers(int width, int height);
+
 // The Options menu's video mode entry: shows a video mode as "<width>x<height>"; Left
-// picks the next smaller mode, Right the next larger, Return switches to it.
+// picks the next smaller mode, Right the next larger, Return switches to it, full
+// screen or in a window as the display entry says, and keeps it in the settings.
 class VideoModeItem : public MenuItem {
  public:
   // The OpenGL modes the display offers (offeredModes), starting at the current one.
@@ -27,7 +31,7 @@ class VideoModeItem : public MenuItem {
   explicit VideoModeItem(SDL_Rect** listed);
 
   // Switches the display to the shown mode (setVideoMode; a refused mode ends the
-  // game with status 1).
+  // game with status 1) and saves the settings.
   void activate(Menu& menu) override;
   void left(Menu& menu) override;
   void right(Menu& menu) override;

@@ -2,7 +2,6 @@
 // keys and watched through screenshots.
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,98 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "draw/TextFlow.h"
 #include "support/GameProcess.h"
+#include "support/MenuLines.h"
 
 namespace inkfly::test {
 namespace {
-
-// Where a menu line's letters are poured: the line as the game rasterises it (the menu
-// font, its marker drawn as an arrow), stretched over the band x 20..280 and the whole
-// height, one sample per world unit (the rule the text flow stamps by). mask[x][y] is
-// true for a lit sample.
-using Mask = std::vector<std::vector<bool>>;
-Mask letterMask(const std::string& line) {
-  Mask mask(300, std::vector<bool>(225, false));
-  const std::filesystem::path saved = std::filesystem::current_path();
-  std::filesystem::current_path(INKFLY_SOURCE_DIR);  // where media/ is
-  TextFlow flow;
-  std::filesystem::current_path(saved);
-  flow.line = line;
-  flow.lineEndsInMarker = true;
-  const TextFlow::Surface s = flow.rasteriseLine();
-  EXPECT_TRUE(s) << SDL_GetError();
-  if (!s) return mask;
-  for (int y = 0; y < 225; ++y) {
-    for (int x = 0; x < 300; ++x) {
-      const int px = ((x - 20) * s->w) / 260, py = (s->h * (225 - y)) / 225;
-      if (px < 0 || px >= s->w || py < 0 || py >= s->h) continue;
-      mask[x][y] = static_cast<const Uint8*>(s->pixels)[py * s->pitch + px] != 0;
-    }
-  }
-  return mask;
-}
-
-// The world columns of a line's marker: from where its label ends to the band's end.
-int markerLeft(const std::string& line) {
-  const std::filesystem::path saved = std::filesystem::current_path();
-  std::filesystem::current_path(INKFLY_SOURCE_DIR);
-  TextFlow flow;
-  std::filesystem::current_path(saved);
-  int label = 0, whole = 0, h = 0;
-  TTF_SizeText(flow.font.get(), line.substr(0, line.size() - 2).c_str(), &label, &h);
-  TTF_SizeText(flow.font.get(), line.c_str(), &whole, &h);
-  return 20 + label * 260 / whole;
-}
-
-// How well the picture's brightness in the band follows a line's letters: the
-// correlation, over the world points of x 20..280, between a point's brightness and
-// whether the line lights it. Letters of that line score high; another line's low.
-double resemblance(const Screenshot& shot, const std::string& line, int fromX = 20) {
-  const auto mask = letterMask(line);
-  double n = 0, sumB = 0, sumM = 0, sumBB = 0, sumMM = 0, sumBM = 0;
-  for (int x = fromX; x < 280; ++x) {
-    for (int y = 1; y < 225; ++y) {
-      const double b = shot.atWorld(x + 0.5f, y + 0.5f).brightest();
-      const double m = mask[x][y] ? 1 : 0;
-      n += 1, sumB += b, sumM += m, sumBB += b * b, sumMM += m * m, sumBM += b * m;
-    }
-  }
-  const double cov = sumBM / n - (sumB / n) * (sumM / n);
-  const double varB = sumBB / n - (sumB / n) * (sumB / n);
-  const double varM = sumMM / n - (sumM / n) * (sumM / n);
-  return varB > 0 && varM > 0 ? cov / std::sqrt(varB * varM) : 0;
-}
-
-// How well the picture's marker columns follow the arrow of `line`, and how well they
-// follow the arrow pointing the other way (the same label with the other marker).
-struct ArrowMatch {
-  double shown, opposite;
-};
-ArrowMatch arrowMatch(const Screenshot& shot, const std::string& line, const std::string& flipped) {
-  const int from = markerLeft(line);
-  return {resemblance(shot, line, from), resemblance(shot, flipped, from)};
-}
-
-// Waits until the screen shows `line` more clearly than `other`, in bright ink (the
-// ink builds up over a few seconds at the menu's frame rate, which a loaded machine
-// lowers a lot; it returns as soon as the line shows); returns the last
-// screenshot.
-Screenshot waitForLine(GameProcess& game, const std::string& line, const std::string& other,
-                       bool& shown, int timeoutMs = 45000) {
-  Screenshot shot;
-  shown = false;
-  for (int waited = 0; waited <= timeoutMs && game.running(); waited += 1000) {
-    sleepMs(1000);
-    shot = game.screenshot();
-    const double mine = resemblance(shot, line), theirs = resemblance(shot, other);
-    if (mine > 0.5 && mine > theirs + 0.1 && litPixels(shot, 20, 280) > 20000) {
-      shown = true;
-      break;
-    }
-  }
-  return shot;
-}
 
 // The full-screen modes SDL lists on this display (Xvfb's 1024x768 screen lists a
 // few smaller ones), largest first; the game's options show the same list.
@@ -160,17 +72,17 @@ TEST(MenuEndToEnd, OptionsShowTheCurrentModeAndLeftASmallerOneThenEscapeTwiceEnd
   EXPECT_TRUE(shown) << "Options";
 
   game.key("Return");
-  waitForLine(game, "1024x768  ", "Options #", shown);
+  waitForLine(game, "1024x768 !", "Options #", shown);
   EXPECT_TRUE(shown) << "the options show the current mode, 1024x768";
   if (modes.size() >= 2) {
-    const std::string smaller = modeName(modes[1]) + "  ";
+    const std::string smaller = modeName(modes[1]) + " !";
     game.key("Left");
-    waitForLine(game, smaller, "1024x768  ", shown);
+    waitForLine(game, smaller, "1024x768 !", shown);
     EXPECT_TRUE(shown) << "Left shows the next smaller mode, " << smaller;
   }
 
   game.key("Escape");
-  waitForLine(game, "Options #", modes.size() >= 2 ? modeName(modes[1]) + "  " : "1024x768  ",
+  waitForLine(game, "Options #", modes.size() >= 2 ? modeName(modes[1]) + " !" : "1024x768 !",
               shown);
   EXPECT_TRUE(shown) << "back at the main menu on Options";
   game.key("Escape");
@@ -190,7 +102,7 @@ TEST(MenuEndToEnd, AppliedSmallerModeStillShowsTheLetters) {
       modes[lefts].first * 3 != modes[lefts].second * 4) {
     GTEST_SKIP() << "the display lists no smaller 4:3 mode";
   }
-  const std::string mode = modeName(modes[lefts]) + "  ";
+  const std::string mode = modeName(modes[lefts]) + " !";
 
   GameWorkspace workspace;
   GameProcess game(workspace.path());

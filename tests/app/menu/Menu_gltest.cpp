@@ -9,12 +9,14 @@
 
 #include "app/Globals.h"
 #include "app/Scene.h"
+#include "app/SettingsFile.h"
 #include "app/Video.h"
 #include "app/menu/Menu.h"
 #include "app/menu/MenuProbe.h"
 #include "app/menu/OptionsItem.h"
 #include "app/menu/SceneItem.h"
 #include "draw/TextFlow.h"
+#include "support/TempDir.h"
 
 namespace inkfly {
 namespace {
@@ -215,6 +217,8 @@ TEST_F(MenuLoop, OptionsApplyASmallerModeAndTheLettersStillDraw) {
     GTEST_SKIP() << "needs a 1024x768 display that lists smaller modes (Xvfb does)";
   }
   const int width = modes[1]->w, height = modes[1]->h;
+  const test::TempDir config;
+  settingsPath = (config.path() / "inkfly" / "settings").string();
 
   Menu main(&flow_);
   main.append(std::make_unique<OptionsItem>(&flow_));
@@ -230,6 +234,9 @@ TEST_F(MenuLoop, OptionsApplyASmallerModeAndTheLettersStillDraw) {
   const PictureArea picture = pictureArea(width, height);
   EXPECT_EQ(viewport[2], picture.width) << "the 4:3 picture inside the mode";
   EXPECT_EQ(viewport[3], picture.height);
+  const SettingsRead saved = readSettings(settingsPath);
+  EXPECT_EQ(saved.problem, "");
+  EXPECT_EQ(saved.settings, (Settings{width, height, true})) << "the mode is kept for the next run";
 
   // The main menu's line, poured and drawn at the new mode.
   for (int frame = 0; frame < 25; ++frame) {
@@ -245,6 +252,7 @@ TEST_F(MenuLoop, OptionsApplyASmallerModeAndTheLettersStillDraw) {
   screenWidth = 1024;
   screenHeight = 768;
   setVideoMode();
+  settingsPath = "settings";
 }
 
 }  // namespace
