@@ -57,4 +57,12 @@ void drawBitmapTextInside(float x, float y, const std::string& text) {
   drawBitmapText(text);
 }
 
+void drawBitmapTextCentred(float x, float y, const std::string& text) {
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const float halfWidth =
+      viewport[2] > 0 ? 0.5f * text.size() * kGlyphWidth * kWorldWidth / viewport[2] : 0.0f;
+  drawBitmapTextInside(x - halfWidth, y, text);
+}
+
 }  // namespace inkfly

@@ -41,4 +41,7 @@ void placeBitmapText(float x, float y, std::size_t characters);
 // placeBitmapText(x, y, text's length), then drawBitmapText(text).
 void drawBitmapTextInside(float x, float y, const std::string& text);
 
+// The same with the text's middle at world x.
+void drawBitmapTextCentred(float x, float y, const std::string& text);
+
 }  // namespace inkfly

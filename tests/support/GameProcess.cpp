@@ -283,6 +283,16 @@ void GameProcess::keyUp(const std::string& keysym) {
   runCommand(onDisplay("xdotool keyup " + keysym));
 }
 
+void GameProcess::focusAway() {
+  runCommand(onDisplay("xdotool windowfocus --sync $(" +
+                       onDisplay("xwininfo -root | awk '/Window id/ { print $4 }'") + ")"));
+}
+
+void GameProcess::focusGame() {
+  runCommand(onDisplay("xdotool search --onlyvisible --pid " + std::to_string(pid_) +
+                       " windowfocus --sync"));
+}
+
 std::string GameProcess::windowGeometry() {
   const std::string window = commandOutput(onDisplay(
       "xdotool search --onlyvisible --pid " + std::to_string(pid_) + " 2>/dev/null | head -n 1"));
@@ -324,10 +334,18 @@ Screenshot GameProcess::screenshot() {
       Uint32 pixel = 0;
       const Uint8* p = row + x * loaded->format->BytesPerPixel;
       switch (loaded->format->BytesPerPixel) {
-        case 1: pixel = *p; break;
-        case 3: pixel = p[0] | (p[1] << 8) | (p[2] << 16); break;
-        case 4: pixel = *reinterpret_cast<const Uint32*>(p); break;
-        default: pixel = *reinterpret_cast<const Uint16*>(p); break;
+        case 1:
+          pixel = *p;
+          break;
+        case 3:
+          pixel = p[0] | (p[1] << 8) | (p[2] << 16);
+          break;
+        case 4:
+          pixel = *reinterpret_cast<const Uint32*>(p);
+          break;
+        default:
+          pixel = *reinterpret_cast<const Uint16*>(p);
+          break;
       }
       Uint8 r, g, b;
       SDL_GetRGB(pixel, loaded->format, &r, &g, &b);

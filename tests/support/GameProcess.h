@@ -98,6 +98,11 @@ class GameProcess {
   // Waits until standard output holds `count` occurrences of `text`.
   bool waitForOutput(const std::string& text, int count = 1, int timeoutMs = 20000);
 
+  // Gives the keyboard focus to the root window, as a player turning to another window
+  // would take it from the game; focusGame() gives it back.
+  void focusAway();
+  void focusGame();
+
   // Keys by X keysym name ("Escape", "Return", "Down", "w").
   void key(const std::string& keysym);
   void keyDown(const std::string& keysym);
