@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "app/FramePacer.h"
 #include "app/Globals.h"
 #include "app/QuitSignals.h"
 #include "draw/DirectionMarker.h"
@@ -20,6 +21,15 @@ namespace {
 constexpr float kInkAmount = 0.015f;
 constexpr float kForceX = 0.006f;
 constexpr float kForceY = 0.016f;
+
+// The menus' pace: the text flow takes one step per frame, 60 a second at most, which
+// is what a display waited for gives (FramePacer.h). Shared by every menu, so that a
+// submenu goes on at the pace of the menu it runs in.
+constexpr int kMenuFramesPerSecond = 60;
+FramePacer& menuPacer() {
+  static FramePacer pacer(kMenuFramesPerSecond);
+  return pacer;
+}
 
 }  // namespace
 
@@ -40,6 +50,7 @@ void Menu::run() {
     handleEvents();
     showFrame();
     if (done || shutdownRequested) return;
+    menuPacer().rest();
   }
 }
 
@@ -50,7 +61,7 @@ void Menu::showFrame() {
   glLoadIdentity();
   textFlow->draw();
   const FramePartScope part(FramePart::kSwap);
-  SDL_GL_SwapBuffers();  // no waiting: the flow takes one step per displayed frame
+  SDL_GL_SwapBuffers();  // waits for the display where the driver can (Video.h)
 }
 
 void Menu::handleEvents() {
