@@ -23,11 +23,14 @@ constexpr float kForceX = 0.006f;
 constexpr float kForceY = 0.016f;
 
 // The menus' pace: the text flow takes one step per frame, 60 a second at most, which
-// is what a display waited for gives (FramePacer.h). Shared by every menu, so that a
-// submenu goes on at the pace of the menu it runs in.
+// is what a display waited for gives, and the menus take less than half of a processor
+// core, however slow the drawing (FramePacer.h): a little less, so that what the frames
+// measure of themselves leaves room for the loop around them. Shared by every menu, so
+// that a submenu goes on at the pace of the menu it runs in.
 constexpr int kMenuFramesPerSecond = 60;
+constexpr double kMenuCoreShare = 0.45;
 FramePacer& menuPacer() {
-  static FramePacer pacer(kMenuFramesPerSecond);
+  static FramePacer pacer(kMenuFramesPerSecond, kMenuCoreShare);
   return pacer;
 }
 
