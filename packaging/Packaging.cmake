@@ -94,12 +94,12 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arcade game of fireflies that steer by st
 set(CPACK_PACKAGE_DESCRIPTION
     "Inkfly is a small full-screen arcade game for one or two players at one
 computer. The playfield is a fluid, solved every step with Stam's
-stable-fluids method, that carries red ink for one side and blue ink for
-the other. A firefly is never moved directly: it pours ink, stirs the
-flow and rides it.
+stable-fluids method, that carries ink of two kinds, one for each side,
+in colours that drift slowly through the hues. A firefly is never moved
+directly: it pours ink, stirs the flow and rides it.
 
 In the one-player game a red firefly faces balls of five kinds and linked
-pairs of sparks, released by eleven levels; covering a ball with red ink
+pairs of sparks, released by eleven levels; covering a ball with its ink
 destroys it. Each player's ten best games are kept in a table of their
 own, with an exact replay of each. In the duel, red and blue fireflies
 with five lives each pour ink at each other. The menus are drawn in ink

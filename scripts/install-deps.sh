@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 play_packages=(
   cmake make g++ pkg-config
   libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-ttf2.0-dev
-  libgl-dev libglu1-mesa-dev freeglut3-dev libgl1-mesa-dri
+  libgl-dev libglu1-mesa-dev freeglut3-dev libgl1-mesa-dri libx11-dev
   libpng-dev
   fonts-comfortaa
 )

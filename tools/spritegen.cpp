@@ -7,7 +7,8 @@
 //
 // With `--icons DIR` it draws the icon instead, the red firefly on swirling ink, as
 // DIR/inkfly-<side>.png at each side the desktop icon theme asks for; the build runs
-// this for the install, so the icons are not committed.
+// this for the install, so the icons are not committed. The game's window shows the
+// same icon, at 64 x 64, from media/icon.png, which is committed with the sprites.
 //
 // Every sprite is 64 x 64 RGBA, drawn from shape functions in a square of side 2
 // centred on the image (u right, v down, both -1..1), with 4 x 4 samples per pixel so
@@ -326,6 +327,7 @@ int main(int argc, char** argv) {
       {"rocketball.png", drawRocketBall},
       {"hornball.png", drawHornBall},
       {"vortexball.png", drawVortexBall},
+      {"icon.png", [](Canvas& c) { drawIcon(c, kRedFirefly); }},
   };
   for (const Sprite& sprite : sprites) {
     Canvas canvas(kSpriteSide);

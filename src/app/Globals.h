@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace inkfly {
 
 class TextFlow;
@@ -10,6 +12,15 @@ class TextFlow;
 // replaces them with a mode chosen from SDL's list.
 extern int screenWidth;
 extern int screenHeight;
+
+// Whether setVideoMode() fills the screen (true) or opens a window of the mode's size.
+// From the settings file, the command line (--window, --fullscreen) and the Options menu.
+extern bool fullScreen;
+
+// Where the settings are kept (app/SettingsFile.h): "settings" in the working directory
+// (a run from the repository), or the file the launcher names with --settings (the
+// player's $XDG_CONFIG_HOME/inkfly/settings).
+extern std::string settingsPath;
 
 // Stop flag of the frame loop: a scene raises it to end itself, and the loop raises
 // it on an Escape key press that the scene did not consume.

@@ -26,14 +26,14 @@ void drawSolo(const SoloMode& game) {
     drawFirefly(*game.firefly);
     drawFireflyStatus(*game.firefly, 3, 222, 1);
   }
+  // The score at the top right, moved left and down where its glyphs would leave the
+  // picture (a long score, a small mode).
   glColor3f(1, 1, 1);
-  glRasterPos2f(279, 222);
-  drawBitmapText(std::to_string(game.score));
+  drawBitmapTextInside(279, 222, std::to_string(game.score));
   if (game.table) drawListing(game.table->listing(-1));
   if (game.titleTimer > 0.0f && game.level) {
     glColor3f(1, 1, 1);
-    glRasterPos2f(140, 75);
-    drawBitmapText(game.level->title());
+    drawBitmapTextInside(140, 75, game.level->title());
   }
 }
 

@@ -7,8 +7,9 @@
 #include <iostream>
 
 #include "draw/BitmapText.h"
-#include "draw/MediaFile.h"
+#include "draw/DirectionMarker.h"
 #include "draw/InkRenderer.h"
+#include "draw/MediaFile.h"
 #include "game/base/FramePart.h"
 
 namespace inkfly {
@@ -127,11 +128,35 @@ void TextFlow::stampLitPoints() {
   }
 }
 
-bool TextFlow::rasteriseCaption() {
+TextFlow::Surface TextFlow::rasteriseLine() const {
   const SDL_Color white{255, 255, 255, 0};
   const SDL_Color black{0, 0, 0, 0};
-  SDL_Surface* surface = TTF_RenderText_Shaded(font.get(), line.c_str(), white, black);
-  if (surface == nullptr) {
+  Surface surface(TTF_RenderText_Shaded(font.get(), line.c_str(), white, black));
+  const ListDirection direction = lineEndsInMarker ? markedDirection(line) : ListDirection::kNone;
+  if (!surface || direction == ListDirection::kNone) return surface;
+  // Where the label ends and where the marker's glyph starts: the widths the renderer
+  // itself gives the line's beginnings (kerning included, as in the whole line).
+  const auto widthOf = [this](const std::string& text) {
+    int w = 0, h = 0;
+    return TTF_SizeText(font.get(), text.c_str(), &w, &h) == 0 ? w : -1;
+  };
+  const int labelRight = widthOf(line.substr(0, line.size() - 2));
+  const int glyphLeft = widthOf(line.substr(0, line.size() - 1));
+  int minX = 0, maxX = 0, minY = 0, capHeight = 0, advance = 0;
+  if (labelRight < 0 || glyphLeft < 0 ||
+      TTF_GlyphMetrics(font.get(), 'H', &minX, &maxX, &minY, &capHeight, &advance) != 0) {
+    return surface;  // the glyph stays as the font draws it
+  }
+  SDL_LockSurface(surface.get());
+  drawMarkerArrow(*surface, direction, labelRight, glyphLeft, TTF_FontAscent(font.get()),
+                  capHeight);
+  SDL_UnlockSurface(surface.get());
+  return surface;
+}
+
+bool TextFlow::rasteriseCaption() {
+  const Surface surface = rasteriseLine();
+  if (!surface) {
     static bool reported = false;  // once in the whole run
     if (!reported) {
       std::cout << "Couldn't render text: " << SDL_GetError() << std::endl;
@@ -139,11 +164,11 @@ bool TextFlow::rasteriseCaption() {
     }
     return false;
   }
-  SDL_LockSurface(surface);
+  SDL_LockSurface(surface.get());
   findLitPoints(*surface);
-  SDL_UnlockSurface(surface);
-  SDL_FreeSurface(surface);
+  SDL_UnlockSurface(surface.get());
   captionLine_ = line;
+  captionMarked_ = lineEndsInMarker;
   captionReady_ = true;
   return true;
 }
@@ -156,7 +181,7 @@ void TextFlow::advance() {
   // The same line in the same font always rasterises to the same pixels, so a line is
   // rasterised when it changes, not every frame (the menus write it every frame). A
   // line that fails is tried again on the next frame.
-  if (!captionReady_ || line != captionLine_) {
+  if (!captionReady_ || line != captionLine_ || lineEndsInMarker != captionMarked_) {
     captionReady_ = false;
     if (!rasteriseCaption()) {
       renderFailed = true;
@@ -173,8 +198,7 @@ void TextFlow::advance() {
 void TextFlow::draw() {
   if (renderFailed) {
     glColor3f(1, 1, 1);
-    glRasterPos2f(100, 112);
-    drawBitmapText(line);
+    drawBitmapTextInside(100, 112, line);
     return;
   }
   drawInk(solver.ink, kWidth, kHeight);

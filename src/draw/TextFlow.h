@@ -49,6 +49,15 @@ class TextFlow {
   struct FontCloser {
     void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
   };
+  struct SurfaceFreer {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+  };
+  using Surface = std::unique_ptr<SDL_Surface, SurfaceFreer>;
+
+  // `line` as advance() stamps it: the menu font's shaded rendering (8-bit, 0 the
+  // background), with the marker drawn as an arrow when lineEndsInMarker. Null when
+  // SDL_ttf cannot render it.
+  Surface rasteriseLine() const;
 
   FlowSolver solver;
   // The menu font file's bytes, which the open font reads from; declared before the
@@ -59,7 +68,11 @@ class TextFlow {
   std::string line;
   float forceX = 0.0f;  // force added per lit pixel per frame
   float forceY = 0.0f;
-  float inkAmount = 1.0f;     // ink added per lit pixel per frame (negative: blue)
+  float inkAmount = 1.0f;  // ink added per lit pixel per frame (negative: blue)
+  // Set by the menus: the line ends in a direction marker (draw/DirectionMarker.h), whose
+  // glyph is drawn as an arrow. The line's characters, and so its size and stretch, are
+  // the same either way.
+  bool lineEndsInMarker = false;
   bool renderFailed = false;  // the last rasterisation failed; draw() shows bitmap text
 
  private:
@@ -75,8 +88,10 @@ class TextFlow {
   // run) if SDL_ttf cannot.
   bool rasteriseCaption();
 
-  // The line whose lit points are listed, when captionReady_.
+  // The line whose lit points are listed, when captionReady_, and whether its marker
+  // was drawn as an arrow.
   std::string captionLine_;
+  bool captionMarked_ = false;
   bool captionReady_ = false;
   std::vector<LitPoint> litPoints_;  // reused from line to line
 };

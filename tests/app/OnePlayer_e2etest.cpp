@@ -41,13 +41,62 @@ std::vector<fs::path> replayFiles(const fs::path& scores) {
   return files;
 }
 
-TEST(OnePlayer, EscapeInTheMiddleOfAGameReturnsToTheMenuAndLeavesNoReplay) {
+// "Paused" in white over the darkened band across the middle of the field: nothing
+// else there is that bright (the band darkens the ink under it to a third).
+bool showsPaused(const Screenshot& shot) {
+  int white = 0;
+  for (float x = 100; x < 200; x += 0.25f) {
+    for (float y = 112; y < 122; y += 0.25f) {
+      const Screenshot::Pixel p = shot.atWorld(x, y);
+      white += p.r > 200 && p.g > 200 && p.b > 200;
+    }
+  }
+  return white > 40;
+}
+
+int occurrences(const std::string& text, const std::string& word) {
+  int count = 0;
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// The game stands still: two screenshots a second apart are the same.
+bool standsStill(GameProcess& game) {
+  const Screenshot before = game.screenshot();
+  sleepMs(1000);
+  return game.screenshot().rgb == before.rgb;
+}
+
+TEST(OnePlayer, PausedByPAndByTheFocusGoingAwayAndEscapeInTheMiddleLeavesNoReplay) {
   GameWorkspace workspace;
   GameProcess game(workspace.path());
   ASSERT_TRUE(game.waitForWindow()) << game.standardError();
   game.key("Return");  // "One Player" is the first entry
   ASSERT_TRUE(game.waitForOutput("FPS: ")) << "the game's frame loop did not start";
   EXPECT_EQ(replayFiles(workspace.scores()).size(), 1u) << "a live game records from its start";
+
+  // P pauses: "Paused" over a field that stands still while the frames go on; any key
+  // plays on.
+  Screenshot shot;
+  game.key("p");
+  ASSERT_TRUE(game.waitForScreen(showsPaused, shot)) << "Paused";
+  const int rateLines = occurrences(game.standardOutput(), "FPS: ");
+  EXPECT_TRUE(standsStill(game));
+  EXPECT_TRUE(game.waitForOutput("FPS: ", rateLines + 1)) << "the frames go on";
+  game.key("space");
+  EXPECT_TRUE(game.waitForScreen([](const Screenshot& s) { return !showsPaused(s); }, shot));
+  EXPECT_FALSE(standsStill(game)) << "the game plays on";
+
+  // The keyboard focus going elsewhere pauses it too; back in the game a key plays on.
+  game.focusAway();
+  EXPECT_TRUE(game.waitForScreen(showsPaused, shot)) << "Paused when the focus went away";
+  EXPECT_TRUE(standsStill(game));
+  game.focusGame();
+  game.key("d");
+  EXPECT_TRUE(game.waitForScreen([](const Screenshot& s) { return !showsPaused(s); }, shot));
+
   game.key("Escape");
   // The scene ends, and its replay goes, on the next frame the game gets to.
   bool replayGone = false;
@@ -93,13 +142,14 @@ TEST(OnePlayer, AGameUntilTheHitEntersTheTableAndItsReplayPlaysBack) {
   EXPECT_TRUE(game.waitForScreen(listShown, shot)) << "the list with its first row highlighted";
   const int listed = yellowPixels(shot);
   game.key("Return");
-  EXPECT_TRUE(game.waitForScreen([&](const Screenshot& s) { return yellowPixels(s) < listed / 4; },
-                                 shot))
+  EXPECT_TRUE(
+      game.waitForScreen([&](const Screenshot& s) { return yellowPixels(s) < listed / 4; }, shot))
       << "the replay plays in place of the list";
   game.key("Escape");
   EXPECT_TRUE(game.waitForScreen(listShown, shot)) << "Escape returns to the list";
   game.key("Escape");
-  EXPECT_TRUE(game.waitForScreen([&](const Screenshot& s) { return yellowPixels(s) < listed / 4; }, shot))
+  EXPECT_TRUE(
+      game.waitForScreen([&](const Screenshot& s) { return yellowPixels(s) < listed / 4; }, shot))
       << "Escape returns to the menu";
   ASSERT_TRUE(game.running());
   game.key("Escape");

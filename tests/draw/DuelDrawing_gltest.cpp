@@ -57,6 +57,7 @@ Screenshot readPicture() {
   Screenshot shot;
   shot.width = screenWidth;
   shot.height = screenHeight;
+  shot.picture = {0, 0, shot.width, shot.height};
   std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(shot.width) * shot.height * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);

@@ -267,6 +267,113 @@ TEST_F(TextFlowTest, UnrenderableLineIsReportedOnceAndFallsBackToBitmapText) {
   EXPECT_FALSE(flow.renderFailed) << "the next line that renders brings the flow back";
 }
 
+// How a rasterised line's lit pixels lie in columns [left, right): per row, how many
+// are lit and where the lit ones start and end.
+struct RowSpan {
+  int lit = 0, first = -1, last = -1;
+};
+std::vector<RowSpan> rowSpans(const SDL_Surface& s, int left, int right) {
+  std::vector<RowSpan> rows(s.h);
+  for (int y = 0; y < s.h; ++y) {
+    const Uint8* row = static_cast<const Uint8*>(s.pixels) + y * s.pitch;
+    for (int x = left; x < right; ++x) {
+      if (row[x] == 0) continue;
+      rows[y].lit += 1;
+      if (rows[y].first < 0) rows[y].first = x;
+      rows[y].last = x;
+    }
+  }
+  return rows;
+}
+
+int textWidth(TTF_Font* font, const std::string& text) {
+  int w = 0, h = 0;
+  TTF_SizeText(font, text.c_str(), &w, &h);
+  return w;
+}
+
+// The menus' marker characters stay in the line, so the line keeps its size and its
+// label its pixels; only the marker's glyph becomes an arrow, which a player reads
+// without knowing the font: a solid shape as tall as the capitals, pointing up (wide at
+// the top), down (wide at the bottom) or both ways (wide at both ends, thin between).
+TEST_F(TextFlowTest, MarkerGlyphsAreDrawnAsArrowsAndTheLabelStaysAsItWas) {
+  struct Case {
+    const char* line;
+    bool upHead, downHead;
+  };
+  for (const Case& c : {Case{"One Player !", false, true}, Case{"Quit @", true, false},
+                        Case{"Two Players #", true, true}}) {
+    SCOPED_TRACE(c.line);
+    TextFlow flow;
+    flow.line = c.line;
+    const TextFlow::Surface plain = flow.rasteriseLine();
+    flow.lineEndsInMarker = true;
+    const TextFlow::Surface marked = flow.rasteriseLine();
+    ASSERT_TRUE(plain && marked);
+    ASSERT_EQ(marked->w, plain->w);
+    ASSERT_EQ(marked->h, plain->h);
+
+    const std::string label(c.line, std::strlen(c.line) - 2);
+    const int labelRight = textWidth(flow.font.get(), label);
+    for (int y = 0; y < plain->h; ++y) {
+      const Uint8* a = static_cast<const Uint8*>(plain->pixels) + y * plain->pitch;
+      const Uint8* b = static_cast<const Uint8*>(marked->pixels) + y * marked->pitch;
+      ASSERT_EQ(std::memcmp(a, b, labelRight), 0) << "the label's row " << y << " changed";
+    }
+
+    // The marker's columns: the rows the arrow lights, top to bottom, with no unlit row
+    // between them.
+    const std::vector<RowSpan> rows = rowSpans(*marked, labelRight, marked->w);
+    std::vector<RowSpan> arrow;
+    for (const RowSpan& row : rows) {
+      if (row.lit > 0 || !arrow.empty()) arrow.push_back(row);
+    }
+    while (!arrow.empty() && arrow.back().lit == 0) arrow.pop_back();
+    for (const RowSpan& row : arrow) EXPECT_GT(row.lit, 0) << "one solid shape";
+    ASSERT_GT(arrow.size(), 20u) << "about as tall as the capitals";
+    const int n = static_cast<int>(arrow.size());
+    int widest = 0;
+    for (const RowSpan& row : arrow) {
+      EXPECT_EQ(row.lit, row.last - row.first + 1) << "no gaps across a row";
+      widest = std::max(widest, row.lit);
+    }
+    // Each row is centred on the same column, give or take a pixel.
+    for (const RowSpan& row : arrow) {
+      EXPECT_NEAR(row.first + row.last, arrow[n / 2].first + arrow[n / 2].last, 2);
+    }
+    // The stem: the narrowest row of the middle fifth. A head: a third of the height
+    // at one end whose widest row is over twice as wide as the stem.
+    int stem = widest, top = 0, bottom = 0;
+    for (int y = n * 2 / 5; y < n * 3 / 5; ++y) stem = std::min(stem, arrow[y].lit);
+    for (int y = 0; y < n / 3; ++y) top = std::max(top, arrow[y].lit);
+    for (int y = n - n / 3; y < n; ++y) bottom = std::max(bottom, arrow[y].lit);
+    EXPECT_EQ(top > 2 * stem, c.upHead) << top << " / " << stem;
+    EXPECT_EQ(bottom > 2 * stem, c.downHead) << bottom << " / " << stem;
+    // A head narrows to a point; a stem ends square.
+    EXPECT_EQ(arrow.front().lit <= 3, c.upHead) << arrow.front().lit;
+    EXPECT_EQ(arrow.back().lit <= 3, c.downHead) << arrow.back().lit;
+  }
+}
+
+TEST_F(TextFlowTest, ALineWithoutAMarkerIsRasterisedAsTheFontDrawsIt) {
+  // Two spaces mark a menu of one entry; a line the menus did not write is drawn as it is.
+  for (auto [line, marked] : {std::pair{"Solo  ", true}, std::pair{"Ready !", false}}) {
+    TextFlow flow;
+    flow.line = line;
+    const TextFlow::Surface plain = flow.rasteriseLine();
+    flow.lineEndsInMarker = marked;
+    const TextFlow::Surface drawn = flow.rasteriseLine();
+    ASSERT_TRUE(plain && drawn);
+    ASSERT_EQ(drawn->h, plain->h);
+    for (int y = 0; y < plain->h; ++y) {
+      EXPECT_EQ(std::memcmp(static_cast<const Uint8*>(plain->pixels) + y * plain->pitch,
+                            static_cast<const Uint8*>(drawn->pixels) + y * drawn->pitch, plain->w),
+                0)
+          << line << ", row " << y;
+    }
+  }
+}
+
 TEST_F(TextFlowTest, MissingFontEndsStartUpWithTheMessageOnStandardOutput) {
   GTEST_FLAG_SET(death_test_style, "fast");
   test::TempDir elsewhere;  // no media/ here

@@ -33,13 +33,14 @@ const fs::path& imageDir() {
 
 std::string imagePath(const std::string& file) { return (imageDir() / file).string(); }
 
-// The colour of the back buffer at a fraction of the window's size (y from the top).
+// The colour of the back buffer at a fraction of the picture's size (y from the top).
 Rgba pixelAt(float fx, float fy) {
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
   std::uint8_t rgb[3];
-  glReadPixels(static_cast<int>(fx * viewport[2]), static_cast<int>((1 - fy) * viewport[3]), 1, 1,
-               GL_RGB, GL_UNSIGNED_BYTE, rgb);
+  glReadPixels(viewport[0] + static_cast<int>(fx * viewport[2]),
+               viewport[1] + static_cast<int>((1 - fy) * viewport[3]), 1, 1, GL_RGB,
+               GL_UNSIGNED_BYTE, rgb);
   return {rgb[0], rgb[1], rgb[2], 255};
 }
 
@@ -236,8 +237,9 @@ TEST_F(TextureDrawing, TexturesLoadedBeforeAModeChangeStillDrawAfterIt) {
   setVideoMode();
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
-  EXPECT_EQ(viewport[2], width);
-  EXPECT_EQ(viewport[3], height);
+  const PictureArea picture = pictureArea(width, height);
+  EXPECT_EQ(viewport[2], picture.width);
+  EXPECT_EQ(viewport[3], picture.height);
 
   drawFullScreen(texture);
   expectQuadrants(kQuadrants, "after the mode change");

@@ -91,10 +91,11 @@ TEST(Launcher, AnswersHelpAndVersionWithoutAWindowAndRefusesOtherArguments) {
     std::string out, err;
   };
   const Case cases[] = {
-      {{"--help"}, 0, "Usage: inkfly [--help | --version]", ""},
+      {{"--help"}, 0, "Usage: inkfly [--window | --fullscreen] | --help | --version", ""},
       {{"--version"}, 0, "inkfly " INKFLY_VERSION "\n", ""},
-      {{"--fullscreen"}, 2, "", "inkfly: unexpected argument: --fullscreen\n"},
+      {{"--windowed"}, 2, "", "inkfly: unexpected argument: --windowed\n"},
       {{"--help", "--version"}, 2, "", "inkfly: unexpected argument: --help --version\n"},
+      {{"--window", "--fullscreen"}, 2, "", "inkfly: unexpected argument: --window --fullscreen\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments[0]);
@@ -170,6 +171,52 @@ TEST(Launcher, MakesThePlayersDataDirectoryAndPassesTheGamesStatusOn) {
     EXPECT_EQ(names(snapshot(temp.path() / "work")),
               (std::set<std::string>{"stdout.txt", "stderr.txt"}))
         << "nothing written in the directory it was started from";
+  }
+}
+
+// The settings live in the player's configuration directory, and --window reaches the
+// game: a remembered 800x600 full-screen mode played in a window shows an 800x600
+// window in the middle of the 1024x768 screen. The flag is for this run only.
+TEST(Launcher, PassesWindowOnAndKeepsTheSettingsInTheConfigurationDirectory) {
+  StagedInstall staged;
+  ASSERT_TRUE(staged.installed()) << staged.log();
+  TempDir temp;
+  const fs::path config = temp.path() / "config", home = temp.path() / "home";
+  fs::create_directories(config / "inkfly");
+  fs::create_directories(home / ".config/inkfly");
+  const std::string remembered = "video_mode = 800x600\nfull_screen = yes\n";
+  std::ofstream(config / "inkfly/settings") << remembered;
+  {
+    GameProcess game(temp.path(),
+                     {"HOME=" + home.string(), "XDG_CONFIG_HOME=" + config.string(),
+                      "XDG_DATA_HOME=" + (temp.path() / "data").string()},
+                     staged.launcher(), {"--window"});
+    ASSERT_TRUE(game.waitForWindow()) << game.standardError();
+    EXPECT_EQ(game.windowGeometry(), "800x600+112+84");
+    game.key("Escape");
+    ASSERT_TRUE(game.waitForExit());
+    EXPECT_EQ(game.exitStatus(), 0) << game.standardError();
+  }
+  std::ifstream kept(config / "inkfly/settings");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), remembered);
+
+  // Without XDG_CONFIG_HOME (or with a relative one, which the XDG rules ignore) the
+  // settings are under HOME; this one is damaged, which the game says, naming it.
+  std::ofstream(home / ".config/inkfly/settings") << "full_screen = sometimes\n";
+  for (const char* xdgConfigHome : {"XDG_CONFIG_HOME", "XDG_CONFIG_HOME=config"}) {
+    SCOPED_TRACE(xdgConfigHome);
+    GameProcess game(temp.path(),
+                     {"HOME=" + home.string(), xdgConfigHome, "SDL_VIDEODRIVER=dummy",
+                      "XDG_DATA_HOME=" + (temp.path() / "data").string()},
+                     staged.launcher());
+    ASSERT_TRUE(game.waitForExit());
+    EXPECT_EQ(game.standardError().rfind(
+                  "Couldn't read " + (home / ".config/inkfly/settings").string() +
+                      ": line 1: full_screen is \"sometimes\", not yes or no; "
+                      "starting with the default settings\nFailed to set video mode: ",
+                  0),
+              0u)
+        << game.standardError();
   }
 }
 

@@ -135,7 +135,7 @@ TEST(Package, HoldsTheGameInDebiansLayoutForGamesAndNothingElse) {
       {"/usr/share/doc/inkfly/changelog.gz", file},
   };
   for (const char* sprite : {"redfirefly", "bluefirefly", "metalball", "spinball", "rocketball",
-                             "hornball", "vortexball"}) {
+                             "hornball", "vortexball", "icon"}) {
     expected["/usr/share/games/inkfly/media/" + std::string(sprite) + ".png"] = file;
   }
   for (const char* side : {"48", "64", "128", "256"}) {

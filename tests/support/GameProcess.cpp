@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -48,12 +51,30 @@ bool waitForFile(const fs::path& file, int timeoutMs) {
   return false;
 }
 
+Picture centred4To3(int x, int y, int w, int h) {
+  const int width = std::min(w, h * 4 / 3), height = std::min(h, w * 3 / 4);
+  return {x + (w - width) / 2, y + (h - height) / 2, width, height};
+}
+
 int litPixels(const Screenshot& shot, float x0, float x1) {
+  const Picture& p = shot.picture;
+  int lit = 0;
+  for (int py = p.y; py < p.y + p.height; ++py) {
+    for (int px = p.x; px < p.x + p.width; ++px) {
+      const float x = (px - p.x + 0.5f) * 300 / p.width;
+      lit += x >= x0 && x < x1 && shot.at(px, py).brightest() > 60;
+    }
+  }
+  return lit;
+}
+
+int litOutsidePicture(const Screenshot& shot) {
+  const Picture& p = shot.picture;
   int lit = 0;
   for (int py = 0; py < shot.height; ++py) {
     for (int px = 0; px < shot.width; ++px) {
-      const float x = (px + 0.5f) * 300 / shot.width;
-      lit += x >= x0 && x < x1 && shot.at(px, py).brightest() > 60;
+      const bool inside = px >= p.x && px < p.x + p.width && py >= p.y && py < p.y + p.height;
+      lit += !inside && shot.at(px, py).brightest() > 60;
     }
   }
   return lit;
@@ -62,6 +83,49 @@ int litPixels(const Screenshot& shot, float x0, float x1) {
 int runCommand(const std::string& command) {
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string commandOutput(const std::string& command) {
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    output.append(buffer, got);
+  }
+  ::pclose(pipe);
+  return output;
+}
+
+XServer::XServer(int width, int height) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return;
+  pid_ = fork();
+  if (pid_ == 0) {
+    ::close(pipeFds[0]);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    const std::string fd = std::to_string(pipeFds[1]);
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+           "tcp", "-noreset", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ::close(pipeFds[1]);
+  // The server writes its display number once it takes clients.
+  std::string number;
+  char c;
+  while (::read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
+  ::close(pipeFds[0]);
+  if (!number.empty()) display_ = ":" + number;
+}
+
+XServer::~XServer() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
 }
 
 std::string gameBinary() {
@@ -81,11 +145,11 @@ Screenshot::Pixel Screenshot::at(int x, int y) const {
 }
 
 Screenshot::Pixel Screenshot::atWorld(float x, float y) const {
-  int px = static_cast<int>(x / 300.0f * width);
-  int py = static_cast<int>((225.0f - y) / 225.0f * height);
-  if (px >= width) px = width - 1;
-  if (py >= height) py = height - 1;
-  return at(px, py);
+  int px = static_cast<int>(x / 300.0f * picture.width);
+  int py = static_cast<int>((225.0f - y) / 225.0f * picture.height);
+  if (px >= picture.width) px = picture.width - 1;
+  if (py >= picture.height) py = picture.height - 1;
+  return at(picture.x + px, picture.y + py);
 }
 
 void Screenshot::save(const fs::path& file) const {
@@ -170,7 +234,7 @@ bool GameProcess::waitForFirstFrame(int timeoutMs) {
   // The window is known by its process id; a screen that shows anything lit means
   // the game is up and drawing too.
   const std::string search =
-      "xdotool search --onlyvisible --pid " + std::to_string(pid_) + " >/dev/null 2>&1";
+      onDisplay("xdotool search --onlyvisible --pid " + std::to_string(pid_) + " >/dev/null 2>&1");
   const auto start = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(timeoutMs)) {
     if (!running()) return false;
@@ -199,19 +263,61 @@ bool GameProcess::waitForOutput(const std::string& text, int count, int timeoutM
   return false;
 }
 
+std::string GameProcess::onDisplay(const std::string& command) const {
+  for (const std::string& entry : env_) {
+    if (entry.rfind("DISPLAY=", 0) == 0) return entry + " " + command;
+  }
+  return command;
+}
+
 void GameProcess::key(const std::string& keysym) {
   // A press long enough for a 15-frames-a-second loop to see it between polls does
   // not matter for events (they queue), but held-key readers need the key down
   // across a frame; key() is for events.
-  runCommand("xdotool key --delay 60 " + keysym);
+  runCommand(onDisplay("xdotool key --delay 60 " + keysym));
 }
-void GameProcess::keyDown(const std::string& keysym) { runCommand("xdotool keydown " + keysym); }
-void GameProcess::keyUp(const std::string& keysym) { runCommand("xdotool keyup " + keysym); }
+void GameProcess::keyDown(const std::string& keysym) {
+  runCommand(onDisplay("xdotool keydown " + keysym));
+}
+void GameProcess::keyUp(const std::string& keysym) {
+  runCommand(onDisplay("xdotool keyup " + keysym));
+}
+
+void GameProcess::focusAway() {
+  runCommand(onDisplay("xdotool windowfocus --sync $(" +
+                       onDisplay("xwininfo -root | awk '/Window id/ { print $4 }'") + ")"));
+}
+
+void GameProcess::focusGame() {
+  runCommand(onDisplay("xdotool search --onlyvisible --pid " + std::to_string(pid_) +
+                       " windowfocus --sync"));
+}
+
+std::string GameProcess::windowGeometry() {
+  const std::string window = commandOutput(onDisplay(
+      "xdotool search --onlyvisible --pid " + std::to_string(pid_) + " 2>/dev/null | head -n 1"));
+  if (window.empty()) return "";
+  const std::string info = commandOutput(onDisplay("xwininfo -id " + window));
+  const auto field = [&](const std::string& name) {
+    const std::size_t at = info.find(name);
+    return at == std::string::npos ? std::string("?")
+                                   : std::to_string(std::atoi(info.c_str() + at + name.size()));
+  };
+  return field("Width:") + "x" + field("Height:") + "+" + field("Absolute upper-left X:") + "+" +
+         field("Absolute upper-left Y:");
+}
+
+std::string GameProcess::windowProperties(const std::string& names) {
+  const std::string window = commandOutput(onDisplay(
+      "xdotool search --onlyvisible --pid " + std::to_string(pid_) + " 2>/dev/null | head -n 1"));
+  if (window.empty()) return "";
+  return commandOutput(onDisplay("xprop -id " + window + " " + names));
+}
 
 Screenshot GameProcess::screenshot() {
   TempDir dir;
   const fs::path file = dir.path() / "screen.png";
-  if (runCommand("import -window root png24:" + file.string() + " 2>/dev/null") != 0) {
+  if (runCommand(onDisplay("import -window root png24:" + file.string() + " 2>/dev/null")) != 0) {
     throw std::runtime_error("screenshot failed");
   }
   SDL_Surface* loaded = IMG_Load(file.c_str());
@@ -219,6 +325,7 @@ Screenshot GameProcess::screenshot() {
   Screenshot shot;
   shot.width = loaded->w;
   shot.height = loaded->h;
+  shot.picture = {0, 0, shot.width, shot.height};
   shot.rgb.resize(static_cast<std::size_t>(shot.width) * shot.height * 3);
   SDL_LockSurface(loaded);
   for (int y = 0; y < loaded->h; ++y) {
@@ -227,10 +334,18 @@ Screenshot GameProcess::screenshot() {
       Uint32 pixel = 0;
       const Uint8* p = row + x * loaded->format->BytesPerPixel;
       switch (loaded->format->BytesPerPixel) {
-        case 1: pixel = *p; break;
-        case 3: pixel = p[0] | (p[1] << 8) | (p[2] << 16); break;
-        case 4: pixel = *reinterpret_cast<const Uint32*>(p); break;
-        default: pixel = *reinterpret_cast<const Uint16*>(p); break;
+        case 1:
+          pixel = *p;
+          break;
+        case 3:
+          pixel = p[0] | (p[1] << 8) | (p[2] << 16);
+          break;
+        case 4:
+          pixel = *reinterpret_cast<const Uint32*>(p);
+          break;
+        default:
+          pixel = *reinterpret_cast<const Uint16*>(p);
+          break;
       }
       Uint8 r, g, b;
       SDL_GetRGB(pixel, loaded->format, &r, &g, &b);

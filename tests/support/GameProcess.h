@@ -29,24 +29,37 @@ class GameWorkspace {
   TempDir dir_;
 };
 
+// Where the game's 300 x 225 world lies on a screen, in screen pixels from its top
+// left corner: the whole screen unless a test says otherwise (a window, the 4:3 part of
+// a wider screen).
+struct Picture {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The largest 4:3 rectangle centred in a w x h area at (x, y), where the game draws.
+Picture centred4To3(int x, int y, int w, int h);
+
 // An RGB screenshot of the whole X screen.
 struct Screenshot {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgb;  // width * height * 3, rows top to bottom
+  Picture picture;                // the whole screen unless set
 
   struct Pixel {
     int r, g, b;
     int brightest() const { return r > g ? (r > b ? r : b) : (g > b ? g : b); }
   };
   Pixel at(int x, int y) const;
-  // The pixel at a world point of the 300 x 225 projection (y upwards).
+  // The pixel at a world point of the 300 x 225 projection (y upwards), in `picture`.
   Pixel atWorld(float x, float y) const;
   void save(const std::filesystem::path& file) const;  // as PPM, for a person to look at
 };
 
-// Lit pixels (any channel above 60) whose world x lies in [x0, x1).
+// Lit pixels (any channel above 60) of the picture whose world x lies in [x0, x1).
 int litPixels(const Screenshot& shot, float x0, float x1);
+// Lit pixels of the screen outside the picture (where black bars belong).
+int litOutsidePicture(const Screenshot& shot);
 
 void sleepMs(int ms);
 // Waits until `file` exists; false when the time is up.
@@ -85,12 +98,22 @@ class GameProcess {
   // Waits until standard output holds `count` occurrences of `text`.
   bool waitForOutput(const std::string& text, int count = 1, int timeoutMs = 20000);
 
+  // Gives the keyboard focus to the root window, as a player turning to another window
+  // would take it from the game; focusGame() gives it back.
+  void focusAway();
+  void focusGame();
+
   // Keys by X keysym name ("Escape", "Return", "Down", "w").
   void key(const std::string& keysym);
   void keyDown(const std::string& keysym);
   void keyUp(const std::string& keysym);
 
   Screenshot screenshot();
+  // The game's window as the X server has it: "<width>x<height>+<x>+<y>", the place
+  // from the screen's top left corner; empty when it has none.
+  std::string windowGeometry();
+  // The window's properties as xprop prints them (WM_NAME, _NET_WM_ICON, ...).
+  std::string windowProperties(const std::string& names);
   // Takes screenshots until one satisfies `shows` (true) or the time is up (false);
   // `last` holds the last one taken.
   template <typename Predicate>
@@ -107,6 +130,10 @@ class GameProcess {
   void start();
   bool waitForFirstFrame(int timeoutMs);
 
+  // Runs an X client (xdotool, import, xwininfo) on the game's display: the test's own,
+  // or the one a "DISPLAY=..." entry of `env` names.
+  std::string onDisplay(const std::string& command) const;
+
   std::filesystem::path workdir_;
   std::vector<std::string> env_;
   std::filesystem::path program_;
@@ -117,5 +144,25 @@ class GameProcess {
 
 // Runs a shell command, returns its exit status.
 int runCommand(const std::string& command);
+// Runs a shell command, returns what it wrote on standard output.
+std::string commandOutput(const std::string& command);
+
+// An X server of its own for a test that needs a screen of another size than the
+// test display's (1024x768): a fresh Xvfb with no window manager, as own-display.sh
+// starts. Stopped, by its process id, on destruction.
+class XServer {
+ public:
+  XServer(int width, int height);
+  ~XServer();
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+  bool started() const { return !display_.empty(); }
+  // ":<number>", for a DISPLAY entry.
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
 
 }  // namespace inkfly::test

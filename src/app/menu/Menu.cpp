@@ -5,8 +5,10 @@
 #include <iterator>
 #include <utility>
 
+#include "app/FramePacer.h"
 #include "app/Globals.h"
 #include "app/QuitSignals.h"
+#include "draw/DirectionMarker.h"
 #include "draw/TextFlow.h"
 #include "game/base/FramePart.h"
 
@@ -19,6 +21,18 @@ namespace {
 constexpr float kInkAmount = 0.015f;
 constexpr float kForceX = 0.006f;
 constexpr float kForceY = 0.016f;
+
+// The menus' pace: the text flow takes one step per frame, 60 a second at most, which
+// is what a display waited for gives, and the menus take less than half of a processor
+// core, however slow the drawing (FramePacer.h): a little less, so that what the frames
+// measure of themselves leaves room for the loop around them. Shared by every menu, so
+// that a submenu goes on at the pace of the menu it runs in.
+constexpr int kMenuFramesPerSecond = 60;
+constexpr double kMenuCoreShare = 0.45;
+FramePacer& menuPacer() {
+  static FramePacer pacer(kMenuFramesPerSecond, kMenuCoreShare);
+  return pacer;
+}
 
 }  // namespace
 
@@ -39,6 +53,7 @@ void Menu::run() {
     handleEvents();
     showFrame();
     if (done || shutdownRequested) return;
+    menuPacer().rest();
   }
 }
 
@@ -49,7 +64,7 @@ void Menu::showFrame() {
   glLoadIdentity();
   textFlow->draw();
   const FramePartScope part(FramePart::kSwap);
-  SDL_GL_SwapBuffers();  // no waiting: the flow takes one step per displayed frame
+  SDL_GL_SwapBuffers();  // waits for the display where the driver can (Video.h)
 }
 
 void Menu::handleEvents() {
@@ -104,13 +119,14 @@ void Menu::handleEvent(const SDL_Event& event) {
 std::string Menu::text() const {
   const bool before = current != items.begin();
   const bool after = std::next(current) != items.end();
-  // The marker's glyphs tell the player which way the list goes on.
-  const char* marker = before ? (after ? " #" : " @") : (after ? " !" : "  ");
-  return currentItem().label() + marker;
+  // The text flow draws the marker as an arrow that tells the player which way the
+  // list goes on.
+  return currentItem().label() + directionMarker(before, after);
 }
 
 void Menu::writeLine() {
   textFlow->line = text();  // the label is asked first, then the ink sign
+  textFlow->lineEndsInMarker = true;
   const float sign = currentItem().positiveInk() ? 1.0f : -1.0f;
   textFlow->inkAmount = sign * kInkAmount;
   textFlow->forceX = sign * kForceX;

@@ -30,8 +30,10 @@ class Menu {
   void append(std::unique_ptr<MenuItem> item);
 
   // Runs the menu loop until Escape or shutdownRequested: events, then one frame of
-  // the text flow, as fast as buffer swapping allows. May be entered again later; the
-  // current entry stays. Only called on a menu with at least one entry.
+  // the text flow, at most 60 frames a second (the display's pace where swaps wait for
+  // it; a sleep after the swap where they do not) and at most half a processor core's
+  // worth. May be entered again later; the current entry stays. Only called on a menu
+  // with at least one entry.
   void run();
 
   // The parts of one pass of run(), public so that tests can drive a menu without a

@@ -2,12 +2,14 @@
 
 #include <memory>
 
+#include "app/menu/FullScreenItem.h"
 #include "app/menu/VideoModeItem.h"
 
 namespace inkfly {
 
 OptionsItem::OptionsItem(TextFlow* textFlow) : MenuItem("Options"), submenu(textFlow) {
   submenu.append(std::make_unique<VideoModeItem>());
+  submenu.append(std::make_unique<FullScreenItem>());
 }
 
 void OptionsItem::activate(Menu&) { submenu.run(); }

@@ -7,8 +7,9 @@ namespace inkfly {
 
 class TextFlow;
 
-// "Options": a submenu holding the video mode entry, written into the same text
-// flow as the main menu. Escape in the submenu returns to the main menu.
+// "Options": a submenu of two entries, the video mode and the display (full screen or
+// a window), written into the same text flow as the main menu. Escape in the submenu
+// returns to the main menu.
 class OptionsItem : public MenuItem {
  public:
   explicit OptionsItem(TextFlow* textFlow);
@@ -16,7 +17,8 @@ class OptionsItem : public MenuItem {
   void activate(Menu& menu) override;
   bool positiveInk() const override;
 
-  Menu submenu;  // owns the VideoModeItem, built once with the display's modes
+  Menu submenu;  // owns the VideoModeItem, built once with the display's modes, and the
+                 // FullScreenItem
 };
 
 }  // namespace inkfly

@@ -8,11 +8,29 @@ namespace inkfly {
 VideoModeItem::VideoModeItem()
     : VideoModeItem(SDL_ListModes(nullptr, SDL_OPENGL | SDL_FULLSCREEN)) {}
 
-VideoModeItem::VideoModeItem(SDL_Rect** listed) : MenuItem("") {
-  const bool anySize = listed == reinterpret_cast<SDL_Rect**>(-1);
-  if (listed != nullptr && !anySize) {
-    for (int n = 0; listed[n] != nullptr; ++n) modes.push_back(*listed[n]);
+std::vector<SDL_Rect> offeredModes(SDL_Rect** listed) {
+  std::vector<SDL_Rect> offered;
+  if (listed == nullptr || listed == reinterpret_cast<SDL_Rect**>(-1)) return offered;
+  for (int n = 0; listed[n] != nullptr; ++n) {
+    const PictureArea picture = pictureArea(listed[n]->w, listed[n]->h);
+    if (picture.width >= kMinPictureWidth && picture.height >= kMinPictureHeight) {
+      offered.push_back(*listed[n]);
+    }
   }
+  return offered;
+}
+
+bool displayOffers(int width, int height) {
+  const std::vector<SDL_Rect> offered =
+      offeredModes(SDL_ListModes(nullptr, SDL_OPENGL | SDL_FULLSCREEN));
+  if (offered.empty()) return true;
+  for (const SDL_Rect& mode : offered) {
+    if (mode.w == width && mode.h == height) return true;
+  }
+  return false;
+}
+
+VideoModeItem::VideoModeItem(SDL_Rect** listed) : MenuItem(""), modes(offeredModes(listed)) {
   if (modes.empty()) {
     modes.push_back(
         SDL_Rect{0, 0, static_cast<Uint16>(screenWidth), static_cast<Uint16>(screenHeight)});
@@ -32,6 +50,7 @@ void VideoModeItem::activate(Menu&) {
   screenWidth = modes[modeIndex].w;
   screenHeight = modes[modeIndex].h;
   setVideoMode();
+  saveVideoSettings();
 }
 
 void VideoModeItem::left(Menu&) {

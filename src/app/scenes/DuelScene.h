@@ -4,13 +4,15 @@
 
 #include "app/Scene.h"
 #include "app/input/InputController.h"
+#include "app/scenes/Pause.h"
 #include "game/duel/DuelMode.h"
 
 namespace inkfly {
 
 // The "Two Players" screen: runs a duel one step per frame and shows it, and hands the
-// window's events to the players' controllers. It ends after the step that decides the
-// duel, or on Escape.
+// window's events to the players' controllers. P, or the window losing the keyboard
+// focus, pauses it (Pause.h). It ends after the step that decides the duel, or on
+// Escape.
 class DuelScene : public Scene {
  public:
   // Player 1's controller steers red, player 2's blue.
@@ -18,7 +20,8 @@ class DuelScene : public Scene {
 
   void draw() override;
   void update() override;
-  // Red's controller sees an event first; blue's only if red's did not consume it.
+  // The pause sees an event first, then red's controller, then blue's, each only if
+  // the one before did not consume it.
   bool handleEvent(const SDL_Event& event) override;
 
  private:
@@ -28,6 +31,7 @@ class DuelScene : public Scene {
 
  public:
   DuelMode duel;
+  Pause pause;
 };
 
 }  // namespace inkfly

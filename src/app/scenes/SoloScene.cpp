@@ -25,11 +25,14 @@ void SoloScene::takeUpInkPhase() { inkPhase = game->startingInkPhase; }
 void SoloScene::draw() {
   // Asked before drawing: what this frame shows is then known to hold the outcome.
   const bool settled = game->isOver() && game->resultSettled();
-  drawSolo(*game);
+  pause.draw([this] { drawSolo(*game); });
   if (settled) outcomeShown_ = true;
 }
 
-void SoloScene::update() { game->update(); }
+void SoloScene::update() {
+  if (pause.paused()) return;
+  game->update();
+}
 
 bool SoloScene::handleEvent(const SDL_Event& event) {
   if (game->isOver() && (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN ||
@@ -37,6 +40,7 @@ bool SoloScene::handleEvent(const SDL_Event& event) {
     if (outcomeShown_) quitRequested = true;
     return true;
   }
+  if (!game->isOver() && pause.handleEvent(event)) return true;
   return player_ != nullptr && player_->handleEvent(event);
 }
 

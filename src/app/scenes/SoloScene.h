@@ -5,6 +5,7 @@
 
 #include "app/Scene.h"
 #include "app/input/InputController.h"
+#include "app/scenes/Pause.h"
 #include "game/replay/ReplayPlayer.h"
 #include "game/solo/SoloMode.h"
 
@@ -15,7 +16,8 @@ namespace inkfly {
 // result's fate (saved, or not saved, in red) has been on the screen, any key or button
 // ends the screen; keys pressed before that are taken and do nothing, so a result that
 // could not be saved is never gone before the player has seen it. Before game over,
-// Escape is left to the frame loop.
+// Escape is left to the frame loop, and P or the window losing the keyboard focus
+// pauses the game (Pause.h): no tick runs, so nothing is recorded.
 class SoloScene : public Scene {
  public:
   // A live game steered by the player, recorded; `seed` is normally the clock in
@@ -29,6 +31,7 @@ class SoloScene : public Scene {
   bool handleEvent(const SDL_Event& event) override;
 
   std::unique_ptr<SoloMode> game;
+  Pause pause;  // never paused once the game is over: there is nothing left to hold
 
  private:
   // The ink's colours go on from the phase the game drew as it started.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/base/RegularFile.h"
+#include "game/base/ReplaceFile.h"
 #include "game/scores/ScoreEntry.h"
 
 namespace inkfly {
@@ -63,22 +64,8 @@ struct ScoreFileRead {
 // directory under the name is refused.
 ScoreFileRead readScoreFile(const std::string& path);
 
-// Whether a save succeeded, and if not, why.
-struct SaveOutcome {
-  std::string error;  // empty on success
-  explicit operator bool() const { return error.empty(); }
-};
-
-// Replaces the file at `path` with `bytes` so that no moment leaves a half-written
-// table: writes a temporary file "<file>.tmp-<process id>" beside it, flushes it to
-// disk, renames it over the file and flushes the directory. If `path` is a symbolic
-// link, the file it leads to is the one replaced, in its own directory, and the link
-// stays. The file's permission bits are kept. If any step fails, the old file stays as
-// it was, the temporary file is removed, and the outcome says why. Temporary files that
-// earlier saves of games no longer running left beside the file (a game killed between
-// writing one and renaming it) are removed first. `beforeRename`, when given, runs
-// between the written temporary file and the rename: tests use it to stand for the game
-// dying at that moment.
+// Replaces the table's file at `path` with `bytes` (replaceFile: a temporary file
+// beside it renamed over it, links followed, permission bits kept).
 SaveOutcome writeScoreFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
                            const std::function<void()>& beforeRename = {});
 

@@ -2,7 +2,6 @@
 // keys and watched through screenshots.
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,71 +10,10 @@
 #include <vector>
 
 #include "support/GameProcess.h"
+#include "support/MenuLines.h"
 
 namespace inkfly::test {
 namespace {
-
-// Where a line's letters are poured: the menu font's rasterisation of the line,
-// stretched over the band x 20..280 and the whole height, one sample per world unit
-// (the rule the text flow stamps by). mask[x][y] is true for a lit sample.
-std::vector<std::vector<bool>> letterMask(const std::string& line) {
-  if (!TTF_WasInit()) TTF_Init();
-  const std::string font = std::string(INKFLY_SOURCE_DIR) + "/media/tellorim.ttf";
-  TTF_Font* f = TTF_OpenFont(font.c_str(), 48);
-  EXPECT_NE(f, nullptr) << SDL_GetError();
-  std::vector<std::vector<bool>> mask(300, std::vector<bool>(225, false));
-  if (f == nullptr) return mask;
-  SDL_Surface* s = TTF_RenderText_Shaded(f, line.c_str(), {255, 255, 255, 0}, {0, 0, 0, 0});
-  for (int y = 0; y < 225; ++y) {
-    for (int x = 0; x < 300; ++x) {
-      const int px = ((x - 20) * s->w) / 260, py = (s->h * (225 - y)) / 225;
-      if (px < 0 || px >= s->w || py < 0 || py >= s->h) continue;
-      mask[x][y] = static_cast<const Uint8*>(s->pixels)[py * s->pitch + px] != 0;
-    }
-  }
-  SDL_FreeSurface(s);
-  TTF_CloseFont(f);
-  return mask;
-}
-
-// How well the picture's brightness in the band follows a line's letters: the
-// correlation, over the world points of x 20..280, between a point's brightness and
-// whether the line lights it. Letters of that line score high; another line's low.
-double resemblance(const Screenshot& shot, const std::string& line) {
-  const auto mask = letterMask(line);
-  double n = 0, sumB = 0, sumM = 0, sumBB = 0, sumMM = 0, sumBM = 0;
-  for (int x = 20; x < 280; ++x) {
-    for (int y = 1; y < 225; ++y) {
-      const double b = shot.atWorld(x + 0.5f, y + 0.5f).brightest();
-      const double m = mask[x][y] ? 1 : 0;
-      n += 1, sumB += b, sumM += m, sumBB += b * b, sumMM += m * m, sumBM += b * m;
-    }
-  }
-  const double cov = sumBM / n - (sumB / n) * (sumM / n);
-  const double varB = sumBB / n - (sumB / n) * (sumB / n);
-  const double varM = sumMM / n - (sumM / n) * (sumM / n);
-  return varB > 0 && varM > 0 ? cov / std::sqrt(varB * varM) : 0;
-}
-
-// Waits until the screen shows `line` more clearly than `other`, in bright ink (the
-// ink builds up over a few seconds at the menu's frame rate, which a loaded machine
-// lowers a lot; it returns as soon as the line shows); returns the last
-// screenshot.
-Screenshot waitForLine(GameProcess& game, const std::string& line, const std::string& other,
-                       bool& shown, int timeoutMs = 45000) {
-  Screenshot shot;
-  shown = false;
-  for (int waited = 0; waited <= timeoutMs && game.running(); waited += 1000) {
-    sleepMs(1000);
-    shot = game.screenshot();
-    const double mine = resemblance(shot, line), theirs = resemblance(shot, other);
-    if (mine > 0.5 && mine > theirs + 0.1 && litPixels(shot, 20, 280) > 20000) {
-      shown = true;
-      break;
-    }
-  }
-  return shot;
-}
 
 // The full-screen modes SDL lists on this display (Xvfb's 1024x768 screen lists a
 // few smaller ones), largest first; the game's options show the same list.
@@ -94,7 +32,7 @@ std::string modeName(std::pair<int, int> mode) {
   return std::to_string(mode.first) + "x" + std::to_string(mode.second);
 }
 
-TEST(MenuEndToEnd, StartsAtTheMainMenuWithOnePlayerInInkInsideTheBand) {
+TEST(MenuEndToEnd, StartsAtTheMainMenuWithOnePlayerInInkInsideTheBandAndArrowMarkers) {
   GameWorkspace workspace;
   GameProcess game(workspace.path());
   ASSERT_TRUE(game.waitForWindow()) << game.standardOutput() << game.standardError();
@@ -105,6 +43,18 @@ TEST(MenuEndToEnd, StartsAtTheMainMenuWithOnePlayerInInkInsideTheBand) {
   EXPECT_GT(litPixels(shot, 20, 280), 20000) << "ink letters in the band";
   EXPECT_EQ(litPixels(shot, 285, 300), 0) << "nothing right of the band, in the border";
   EXPECT_EQ(litPixels(shot, 0, 15), 0) << "nothing left of the band, in the border";
+  // The marker is an arrow pointing down, to the entries below, in the letters' ink.
+  const ArrowMatch down = arrowMatch(shot, "One Player !", "One Player @");
+  EXPECT_GT(down.shown, 0.5) << "a down arrow";
+  EXPECT_GT(down.shown, down.opposite + 0.2) << "not an up arrow";
+
+  // At the last entry it points up.
+  game.key("Down Down Down Down");
+  const Screenshot last = waitForLine(game, "Quit @", "High Scores #", shown);
+  EXPECT_TRUE(shown) << "Quit";
+  const ArrowMatch up = arrowMatch(last, "Quit @", "Quit !");
+  EXPECT_GT(up.shown, 0.5) << "an up arrow";
+  EXPECT_GT(up.shown, up.opposite + 0.2) << "not a down arrow";
 
   game.key("Escape");
   ASSERT_TRUE(game.waitForExit());
@@ -122,17 +72,17 @@ TEST(MenuEndToEnd, OptionsShowTheCurrentModeAndLeftASmallerOneThenEscapeTwiceEnd
   EXPECT_TRUE(shown) << "Options";
 
   game.key("Return");
-  waitForLine(game, "1024x768  ", "Options #", shown);
+  waitForLine(game, "1024x768 !", "Options #", shown);
   EXPECT_TRUE(shown) << "the options show the current mode, 1024x768";
   if (modes.size() >= 2) {
-    const std::string smaller = modeName(modes[1]) + "  ";
+    const std::string smaller = modeName(modes[1]) + " !";
     game.key("Left");
-    waitForLine(game, smaller, "1024x768  ", shown);
+    waitForLine(game, smaller, "1024x768 !", shown);
     EXPECT_TRUE(shown) << "Left shows the next smaller mode, " << smaller;
   }
 
   game.key("Escape");
-  waitForLine(game, "Options #", modes.size() >= 2 ? modeName(modes[1]) + "  " : "1024x768  ",
+  waitForLine(game, "Options #", modes.size() >= 2 ? modeName(modes[1]) + " !" : "1024x768 !",
               shown);
   EXPECT_TRUE(shown) << "back at the main menu on Options";
   game.key("Escape");
@@ -152,7 +102,7 @@ TEST(MenuEndToEnd, AppliedSmallerModeStillShowsTheLetters) {
       modes[lefts].first * 3 != modes[lefts].second * 4) {
     GTEST_SKIP() << "the display lists no smaller 4:3 mode";
   }
-  const std::string mode = modeName(modes[lefts]) + "  ";
+  const std::string mode = modeName(modes[lefts]) + " !";
 
   GameWorkspace workspace;
   GameProcess game(workspace.path());

@@ -9,12 +9,14 @@
 
 #include "app/Globals.h"
 #include "app/Scene.h"
+#include "app/SettingsFile.h"
 #include "app/Video.h"
 #include "app/menu/Menu.h"
 #include "app/menu/MenuProbe.h"
 #include "app/menu/OptionsItem.h"
 #include "app/menu/SceneItem.h"
 #include "draw/TextFlow.h"
+#include "support/TempDir.h"
 
 namespace inkfly {
 namespace {
@@ -189,13 +191,14 @@ TEST_F(MenuLoop, SceneEntryRunsItsSceneThenLeavesAStillEmptyFlow) {
   EXPECT_EQ(flow_.solver.ink.total, total);
 }
 
-// Lit pixels of the back buffer whose world x lies in [x0, x1).
+// Lit pixels of the back buffer's picture whose world x lies in [x0, x1).
 int litColumns(float x0, float x1) {
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(viewport[2]) * viewport[3] * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, viewport[2], viewport[3], GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  glReadPixels(viewport[0], viewport[1], viewport[2], viewport[3], GL_RGB, GL_UNSIGNED_BYTE,
+               rgb.data());
   int lit = 0;
   for (int py = 0; py < viewport[3]; ++py) {
     for (int px = 0; px < viewport[2]; ++px) {
@@ -214,6 +217,8 @@ TEST_F(MenuLoop, OptionsApplyASmallerModeAndTheLettersStillDraw) {
     GTEST_SKIP() << "needs a 1024x768 display that lists smaller modes (Xvfb does)";
   }
   const int width = modes[1]->w, height = modes[1]->h;
+  const test::TempDir config;
+  settingsPath = (config.path() / "inkfly" / "settings").string();
 
   Menu main(&flow_);
   main.append(std::make_unique<OptionsItem>(&flow_));
@@ -226,8 +231,12 @@ TEST_F(MenuLoop, OptionsApplyASmallerModeAndTheLettersStillDraw) {
   EXPECT_EQ(screenHeight, height);
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
-  EXPECT_EQ(viewport[2], width);
-  EXPECT_EQ(viewport[3], height);
+  const PictureArea picture = pictureArea(width, height);
+  EXPECT_EQ(viewport[2], picture.width) << "the 4:3 picture inside the mode";
+  EXPECT_EQ(viewport[3], picture.height);
+  const SettingsRead saved = readSettings(settingsPath);
+  EXPECT_EQ(saved.problem, "");
+  EXPECT_EQ(saved.settings, (Settings{width, height, true})) << "the mode is kept for the next run";
 
   // The main menu's line, poured and drawn at the new mode.
   for (int frame = 0; frame < 25; ++frame) {
@@ -243,6 +252,7 @@ TEST_F(MenuLoop, OptionsApplyASmallerModeAndTheLettersStillDraw) {
   screenWidth = 1024;
   screenHeight = 768;
   setVideoMode();
+  settingsPath = "settings";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The options' video mode entry over given lists of modes (applying a mode needs a
-// window: see the menu's OpenGL tests).
+// The options' entries: the video mode over given lists of modes, and the display
+// (applying either needs a window: see the menu's OpenGL tests and Display_e2etest).
 
 #include "app/menu/VideoModeItem.h"
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Globals.h"
+#include "app/menu/FullScreenItem.h"
 #include "app/menu/Menu.h"
 
 namespace inkfly {
@@ -43,7 +44,7 @@ struct Shown {
   bool positive;
 };
 
-void expectShown(const VideoModeItem& item, const Shown& shown, const char* when) {
+void expectShown(const MenuItem& item, const Shown& shown, const char* when) {
   EXPECT_EQ(item.label(), shown.label) << when;
   EXPECT_EQ(item.positiveInk(), shown.positive) << when << ": " << shown.label;
 }
@@ -74,6 +75,16 @@ TEST_F(VideoModeItemTest, CurrentModeMissingFromTheListStartsAtTheLargest) {
   expectShown(item, {"800x480", false}, "Left");
 }
 
+TEST_F(VideoModeItemTest, ModesWhosePictureCannotHoldTheTextAreNotOffered) {
+  // The picture is the mode's 4:3 part: 864x486 shows 648x486, 640x400 only 533x400.
+  ModeList modes({mode(1024, 768), mode(864, 486), mode(720, 480), mode(640, 480), mode(640, 400),
+                  mode(320, 240)});
+  VideoModeItem item(modes.get());
+  for (int n = 0; n < 6; ++n) item.left(menu_);
+  expectShown(item, {"640x480", false}, "Left to the smallest offered");
+  EXPECT_EQ(item.modes.size(), 4u);
+}
+
 TEST_F(VideoModeItemTest, WithoutAListOfSizesTheCurrentSizeIsTheOneEntry) {
   screenWidth = 1152;
   screenHeight = 864;
@@ -88,6 +99,23 @@ TEST_F(VideoModeItemTest, WithoutAListOfSizesTheCurrentSizeIsTheOneEntry) {
     item.right(menu_);
     expectShown(item, {"1152x864", true}, "after Left and Right");
   }
+}
+
+TEST_F(VideoModeItemTest, TheDisplayEntryShowsTheChoiceInUseInPositiveInkAndEitherArrowTheOther) {
+  for (bool inUse : {true, false}) {
+    fullScreen = inUse;
+    FullScreenItem item;
+    const Shown current{inUse ? "Full Screen" : "Window", true};
+    const Shown other{inUse ? "Window" : "Full Screen", false};
+    expectShown(item, current, "at first");
+    item.right(menu_);
+    expectShown(item, other, "Right");
+    item.right(menu_);
+    expectShown(item, current, "Right twice");
+    item.left(menu_);
+    expectShown(item, other, "Left");
+  }
+  fullScreen = true;
 }
 
 }  // namespace
