@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test:
 #   1. g++ (warnings are errors): unit and replay tests, the replay tests again with
-#      the C library's plain (non-FMA) maths, then the end-to-end and OpenGL tests,
+#      the C library's plain (non-FMA) maths, the golden replays once more through
+#      Debian 13's C library, then the end-to-end and OpenGL tests,
 #      each on an Xvfb of its own (1024x768x24, Mesa's software renderer);
 #      then the game installed as players get it: a staged install run through its
 #      launcher, and the Debian package checked with dpkg-deb, lintian and validators;
@@ -58,6 +59,18 @@ ctest --preset ci -j "$jobs" -L 'unit|replay'
 # reaches the C library's.
 stage "g++: replay tests with the C library's plain (non-FMA) sines and cosines"
 GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA,-FMA4,-AVX ctest --preset ci -j "$jobs" -L replay
+# A player who upgrades to Debian 13 must see the same games: the golden replays again,
+# with the runner started through Debian 13's C library (fetched, never installed).
+stage "g++: golden replays through Debian 13's C library"
+debian13=$PWD/build/debian13-libc
+loader=$(scripts/debian13-libc.sh "$debian13")
+libraries="$debian13/lib:/usr/lib/$(gcc -print-multiarch)"
+if ! "$loader" --library-path "$libraries" --list build/ci/replay_runner | grep -q "libm.so.6 => $debian13/"; then
+  echo "the runner does not take its libm from Debian 13's C library" >&2
+  exit 1
+fi
+cmake -DRUNNER="$loader;--library-path;$libraries;$PWD/build/ci/replay_runner" \
+  -DREPLAYS="$PWD/tests/replays" -P tests/replays/PlayGolden.cmake
 stage "g++: end-to-end and OpenGL tests"
 ctest --preset ci -j "$windowed_jobs" -L e2e
 stage "g++: the installed game, its launcher and its Debian package"
