@@ -5,10 +5,11 @@
 // machines is their arithmetic and their byte order, so that is what these check; the
 // rules themselves are tested natively.
 //
-//     inkfly_cross_check flow
-// plays the flow's golden scenarios (support/FlowGolden.h) on the path the game picks
-// and prints one line each, exit status 1 when a hash differs from the committed one
-// or when a machine other than x86-64 could run any path but the plain one.
+//     inkfly_cross_check flow [SCENARIO...]
+// plays the flow's golden scenarios (support/FlowGolden.h; all of them, or those
+// named) on the path the game picks and prints one line each, exit status 1 when a
+// hash differs from the committed one or when a machine other than x86-64 could run
+// any path but the plain one.
 //
 //     inkfly_cross_check files CORPUS
 // reads the committed score and replay files of CORPUS (tests/fuzz/corpus: good ones
@@ -52,7 +53,7 @@ constexpr std::int64_t kPlayedTicks = 8;
 // see the player keep the last steering and close.
 constexpr std::int64_t kExtraPolls = 3;
 
-int flow() {
+int flow(const std::vector<std::string>& names) {
   std::string runnable;
   for (SimdPath path : runnableSimdPaths()) {
     runnable += std::string(runnable.empty() ? "" : " ") + simdPathName(path);
@@ -65,7 +66,17 @@ int flow() {
     same = false;
   }
 #endif
+  for (const std::string& name : names) {
+    if (std::none_of(std::begin(test::kFlowGoldens), std::end(test::kFlowGoldens),
+                     [&](const test::FlowGolden& golden) { return name == golden.name; })) {
+      std::printf("no flow scenario %s\n", name.c_str());
+      same = false;
+    }
+  }
   for (const test::FlowGolden& golden : test::kFlowGoldens) {
+    if (!names.empty() && std::find(names.begin(), names.end(), golden.name) == names.end()) {
+      continue;
+    }
     const std::uint64_t hash = test::stirredHash(golden.viscosity, golden.steps);
     std::printf("flow %s, %d steps: %016" PRIx64 " (committed %016" PRIx64 ")\n", golden.name,
                 golden.steps, hash, golden.hash);
@@ -180,7 +191,11 @@ class ScratchDirectory {
 // replay lying beside it as that entry's: what reading its header finds.
 void checkAsTableEntry(const fs::path& replay, std::uint32_t seed) {
   const ScratchDirectory dir;
-  fs::copy_file(replay, dir.path() / ("replay-" + std::to_string(seed) + ".dat"));
+  // Linked where it can be (a copy of a file made 3 GiB would write it all out).
+  const fs::path entryReplay = dir.path() / ("replay-" + std::to_string(seed) + ".dat");
+  std::error_code notLinked;
+  fs::create_hard_link(replay, entryReplay, notLinked);
+  if (notLinked) fs::copy_file(replay, entryReplay);
   const std::vector<std::uint8_t> table = encodeScoreFile({ScoreEntry{0, "cross", 0, seed}});
   if (!writeScoreFile((dir.path() / "scores.dat").string(), table)) {
     std::printf("  table check: the table could not be written\n");
@@ -244,8 +259,10 @@ int files(const fs::path& corpus) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "flow") == 0) return flow();
+  if (argc >= 2 && std::strcmp(argv[1], "flow") == 0) return flow({argv + 2, argv + argc});
   if (argc == 3 && std::strcmp(argv[1], "files") == 0) return files(argv[2]);
-  std::fprintf(stderr, "usage: inkfly_cross_check flow\n       inkfly_cross_check files CORPUS\n");
+  std::fprintf(stderr,
+               "usage: inkfly_cross_check flow [SCENARIO...]\n"
+               "       inkfly_cross_check files CORPUS\n");
   return 2;
 }
