@@ -5,14 +5,15 @@
 #
 # RUNNER may carry a launcher in front of the runner (an emulator, another C library's
 # loader) as a list: -DRUNNER="qemu-aarch64;-L;/usr/aarch64-linux-gnu;build/cross-arm64/replay_runner".
-# Needs nothing but CMake, so a build of the game layer alone can run it.
+# -DSHORTEST=ON plays only the game of fewest ticks (where a run is slow: under an
+# emulator). Needs nothing but CMake, so a build of the game layer alone can run it.
 if(NOT RUNNER OR NOT REPLAYS)
-  message(FATAL_ERROR "usage: cmake -DRUNNER=<replay_runner> -DREPLAYS=<dir> -P PlayGolden.cmake")
+  message(FATAL_ERROR "usage: cmake -DRUNNER=<replay_runner> -DREPLAYS=<dir> [-DSHORTEST=ON] -P PlayGolden.cmake")
 endif()
 
 file(STRINGS ${REPLAYS}/golden.txt lines)
-set(played 0)
-set(failed 0)
+set(games)
+set(fewest_ticks)
 foreach(line IN LISTS lines)
   if(line MATCHES "^#" OR line STREQUAL "")
     continue()
@@ -21,6 +22,20 @@ foreach(line IN LISTS lines)
   if(NOT parsed)
     message(FATAL_ERROR "golden.txt: cannot read the line '${line}'")
   endif()
+  if(SHORTEST)
+    if("${fewest_ticks}" STREQUAL "" OR CMAKE_MATCH_3 LESS fewest_ticks)
+      set(fewest_ticks ${CMAKE_MATCH_3})
+      set(games "${line}")
+    endif()
+  else()
+    list(APPEND games "${line}")
+  endif()
+endforeach()
+
+set(played 0)
+set(failed 0)
+foreach(line IN LISTS games)
+  string(REGEX MATCH "^([^ ]+) ([0-9]+) ([0-9]+) (-?[0-9]+) ([0-9a-f]+)$" parsed "${line}")
   set(file ${CMAKE_MATCH_1})
   set(want "ticks ${CMAKE_MATCH_3}, score ${CMAKE_MATCH_4}, hash ${CMAKE_MATCH_5}")
   execute_process(COMMAND ${RUNNER} ${REPLAYS}/${file}
@@ -47,4 +62,8 @@ endif()
 if(failed GREATER 0)
   message(FATAL_ERROR "${failed} of ${played} golden replays played differently")
 endif()
-message("all ${played} golden replays play as recorded")
+if(played EQUAL 1)
+  message("the golden replay plays as recorded")
+else()
+  message("all ${played} golden replays play as recorded")
+endif()
