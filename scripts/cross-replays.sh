@@ -116,21 +116,28 @@ run_checks() {
     failed=1
   fi
 
-  local shortest=ON
-  if $all; then shortest=OFF; fi
-  if cmake "-DRUNNER=$(printf '%s;' "${launcher[@]}")$dir/replay_runner" \
+  # The three runs at once: each is one emulated process, and the slowest machine's
+  # would otherwise take turns while a core waits.
+  local shortest=ON scenarios=(Game)
+  if $all; then shortest=OFF scenarios=(); fi
+  cmake "-DRUNNER=$(printf '%s;' "${launcher[@]}")$dir/replay_runner" \
     -DREPLAYS=tests/replays -DSHORTEST=$shortest -P tests/replays/PlayGolden.cmake \
-    >"$dir/golden.txt" 2>&1; then
+    >"$dir/golden.txt" 2>&1 &
+  local golden_run=$!
+  "${launcher[@]}" "$dir/inkfly_cross_check" flow "${scenarios[@]}" >"$dir/flow.txt" 2>&1 &
+  local flow_run=$!
+  "${launcher[@]}" "$dir/inkfly_cross_check" files "$corpus" >"$dir/files.txt" 2>&1 &
+  local files_run=$!
+
+  if wait $golden_run; then
     golden=$(grep -E '^replay-' "$dir/golden.txt" | paste -sd ';' - | sed 's/;/; /g')
   else
-    golden="golden replays differ"
+    golden="golden replays differ: $(grep -m1 -E 'expected|Error' "$dir/golden.txt" || true)"
     failed=1
   fi
   cat "$dir/golden.txt" >>"$log"
 
-  local scenarios=(Game)
-  if $all; then scenarios=(); fi
-  if "${launcher[@]}" "$dir/inkfly_cross_check" flow "${scenarios[@]}" >"$dir/flow.txt" 2>&1; then
+  if wait $flow_run; then
     flow="flow $(sed -n 's/^flow \([A-Za-z]*\),.*/\1/p' "$dir/flow.txt" | paste -sd ' ' -)"
     flow+=" as committed on the $(sed -n 's/^simd path \([a-z0-9]*\).*/\1/p' "$dir/flow.txt") path"
   else
@@ -139,8 +146,7 @@ run_checks() {
   fi
   cat "$dir/flow.txt" >>"$log"
 
-  if "${launcher[@]}" "$dir/inkfly_cross_check" files "$corpus" >"$dir/files.txt" 2>&1 &&
-    diff -u "$reference" "$dir/files.txt" >>"$log"; then
+  if wait $files_run && diff -u "$reference" "$dir/files.txt" >>"$log"; then
     files="$(grep -c '^[a-z_]*\.dat' "$reference") files read as on $(uname -m)"
   else
     files="files read differently"
