@@ -588,7 +588,8 @@ Failure probe(LiveGame& game, const std::vector<Nudge>& nudges, int until) {
 // before the game's present tick) are tried, each in a forked copy, until one lives
 // through the horizon, or clearly longer. A game is a function of its seed and
 // steering, so the nudges found play the same game again in `record`. When nothing
-// helps, the game is replayed from its start to a tick further back. The nudges' own
+// helps, the game is replayed from its start to a tick further back (further each time
+// the same failure comes back, as it does when its cause lies earlier). The nudges' own
 // choices come from a generator of this tool, never from the game's.
 int search(std::uint32_t seed, int until, const Plan& plan, std::vector<Nudge> nudges) {
   constexpr int kHorizon = 240;  // ticks a probe looks ahead
@@ -604,6 +605,7 @@ int search(std::uint32_t seed, int until, const Plan& plan, std::vector<Nudge> n
   ScratchDirectory scratch;
   auto game = std::make_unique<LiveGame>(seed, plan, nudges);
   int backUps = 0;
+  int lastFailure = 0, repeats = 0;  // the same failure again backs up further each time
   while (game->ticks < until && !game->goalMet()) {
     const int horizon = std::min(until, game->ticks + kHorizon);
     const Failure failure = probe(*game, nudges, horizon);
@@ -637,7 +639,9 @@ int search(std::uint32_t seed, int until, const Plan& plan, std::vector<Nudge> n
       std::printf("no nudge gets past tick %d\n", death);
       break;
     }
-    const int back = std::max(1, game->ticks - kBackUp);
+    repeats = death == lastFailure ? repeats + 1 : 0;
+    lastFailure = death;
+    const int back = std::max(1, game->ticks - kBackUp * (1 + repeats));
     std::erase_if(nudges, [back](const Nudge& n) { return n.from > back; });
     std::printf("  backing up from %d to %d (%s at %d on level %d)\n", game->ticks, back,
                 failure.spoiled ? "spoiled" : "death", death, failure.level);
