@@ -488,7 +488,7 @@ class Workspace {
     fs::copy_file(source / "tests/replays/replay-1000.dat", path_ / "scores/replay-1000.dat");
     fs::current_path(path_);
     LocalScoreTable table;
-    table.insert({675, "golden", 0, 1000u});  // the long golden game
+    table.insert({735, "golden", 0, 1000u});  // the long golden game
   }
   ~Workspace() {
     fs::current_path(previous_);

@@ -16,8 +16,10 @@ play_packages=(
 )
 # cpack's Debian package: dpkg-shlibdeps finds the libraries' packages, file the binaries.
 package_packages=(dpkg-dev file)
+# MPFR is the oracle of the trigonometry's test and of tools/trig_check.cpp, never
+# linked into the game.
 test_packages=(
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libmpfr-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick x11-utils strace
   lintian desktop-file-utils appstream man-db

@@ -57,8 +57,10 @@ stage "g++: build"
 build ci
 stage "g++: unit and replay tests"
 ctest --preset ci -j "$jobs" -L 'unit|replay'
-# The C library picks its sines and cosines by processor (with or without FMA); the
-# golden replays must play alike with the plain ones, as on an older processor.
+# The C library picks its sines and cosines by processor (with or without FMA). The
+# rules use the game's own (src/game/base/Trig.h), so the golden replays must play
+# alike with the plain ones, as on an older processor: a check that nothing in the rules
+# reaches the C library's.
 stage "g++: replay tests with the C library's plain (non-FMA) sines and cosines"
 GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA,-FMA4,-AVX ctest --preset ci -j "$jobs" -L replay
 stage "g++: end-to-end and OpenGL tests"

@@ -47,6 +47,7 @@
 
 #include "game/base/SteeringLimit.h"
 #include "game/base/TimeStep.h"
+#include "game/base/Trig.h"
 #include "game/replay/ReplayFile.h"
 #include "game/solo/GameStats.h"
 #include "game/solo/HeadlessPlayback.h"
@@ -146,7 +147,7 @@ class SteeringBot : public Controller {
     }
     const float turn = nudgeTurn();
     if (turn != 0.0f) {
-      const float c = std::cos(turn), s = std::sin(turn);
+      const float c = trig::cos(turn), s = trig::sin(turn);
       heading = {c * heading.x - s * heading.y, s * heading.x + c * heading.y};
     }
     return {heading.x * kSteeringLimit * speed, heading.y * kSteeringLimit * speed};
@@ -168,7 +169,7 @@ class SteeringBot : public Controller {
     Vector2 best;
     for (int k = 0; k < kDirections; ++k) {
       const float angle = 2 * kPi * static_cast<float>(k) / kDirections;
-      const Vector2 d{std::cos(angle), std::sin(angle)};
+      const Vector2 d{trig::cos(angle), trig::sin(angle)};
       const float score = (d.x * toTarget.x + d.y * toTarget.y) -
                           style_.avoid * dangerAhead(scene, f, d) - style_.wall * wallAhead(f, d);
       if (k == 0 || score > bestScore) {
@@ -335,34 +336,35 @@ struct GoldenGame {
 const std::vector<GoldenGame> kGoldenGames = {
     // The long game: the metal, spin, horn and vortex balls each live over 300 ticks on
     // their own levels, the vortex through its whole cycle, and the sparks of level 6
-    // meet. On level 11, alive past tick 5,000, the bot gives up at tick 5,300 and
-    // heads into the balls: on the way it defuses a spark pair and balls link.
+    // meet. On level 11, alive past tick 6,000, the bot gives up at tick 6,350 and
+    // heads into the balls: on the way it defuses a spark pair and makes a combo of 7.
     {1000,
      "showcase-meet",
-     5300,
-     {{1481, 1531, 2.6250f},  {1774, 1809, 0.9375f},  {1937, 1987, -0.8125f},
-      {2032, 2042, 1.4375f},  {2259, 2269, -0.7500f}, {2390, 2410, 1.5625f},
-      {2491, 2501, -2.3750f}, {2534, 2569, 0.7500f},  {2581, 2591, 1.2500f},
-      {2616, 2636, 1.7500f},  {3137, 3157, -1.8750f}, {3268, 3278, 1.2500f},
-      {3298, 3308, -1.5000f}, {3918, 3953, -2.0000f}, {4026, 4036, -2.6250f},
-      {4320, 4330, -2.4375f}, {4359, 4369, 0.8750f},  {4538, 4558, 1.3125f},
-      {4720, 4755, 2.3125f},  {4766, 4801, -1.4375f}, {4828, 4838, -0.6250f},
-      {4932, 4942, -2.5625f}, {4985, 5005, -2.7500f}, {4979, 5029, -2.4375f},
-      {5052, 5062, 1.1250f},  {5065, 5115, 1.1875f},  {5118, 5138, 1.1875f},
-      {5162, 5197, 2.1250f}}},
+     6350,
+     {{1485, 1585, 2.7500f},  {1691, 1711, 2.6250f},  {1724, 1824, 2.5000f},
+      {1919, 1969, -2.3750f}, {1990, 2025, -0.6875f}, {2020, 2120, -2.5625f},
+      {2310, 2330, -1.0625f}, {2462, 2472, 2.3125f},  {2505, 2555, -1.8125f},
+      {2934, 2944, 2.5000f},  {3119, 3129, 1.9375f},  {3354, 3364, 0.9375f},
+      {3525, 3535, -2.2500f}, {3441, 3541, -2.7500f}, {3585, 3605, 0.5625f},
+      {3587, 3637, -2.6250f}, {3674, 3694, -2.3750f}, {3773, 3783, -1.9375f},
+      {4142, 4242, -1.9375f}, {4260, 4330, 2.6250f},  {4354, 4424, 1.3750f},
+      {4427, 4527, 1.7500f},  {4587, 4622, -0.4375f}, {4645, 4695, -1.0625f},
+      {4728, 4778, -1.2500f}, {4845, 4880, 1.0000f},  {5813, 5823, -1.8750f},
+      {6001, 6021, 0.8125f},  {6138, 6148, 0.6250f},  {6308, 6328, -2.6250f},
+      {6296, 6331, 0.5625f}}},
     // The rocket game: the rocket of level 4, kept away from at full speed, lives over
-    // 300 ticks and turns the short way across pi; the firefly dies on level 4.
+    // 300 ticks and turns the short way across pi three times; the firefly dies on
+    // level 5.
     {1012,
      "rocket-flight",
      0,
-     {{844, 914, -2.5625f},
-      {1325, 1360, 1.1250f},
-      {1421, 1431, -0.8125f},
-      {1454, 1504, -2.1875f},
-      {1490, 1540, -1.6250f}}},
+     {{840, 910, -2.5625f}, {1279, 1299, 2.1875f}, {1225, 1325, 1.8125f}}},
     // A short game that ends in level 2: the one the replay tests change to see the
     // check fail, and play in the table checks.
     {1007, "plain", 0, {}},
+    // A short patient game in which two balls touch and link (`golden_recorder explore`
+    // found it among seeds 1041 to 1100); links are rare, and the long game has none.
+    {1061, "patient", 0, {}},
 };
 
 // What a live game came to.
@@ -588,7 +590,8 @@ Failure probe(LiveGame& game, const std::vector<Nudge>& nudges, int until) {
 // before the game's present tick) are tried, each in a forked copy, until one lives
 // through the horizon, or clearly longer. A game is a function of its seed and
 // steering, so the nudges found play the same game again in `record`. When nothing
-// helps, the game is replayed from its start to a tick further back. The nudges' own
+// helps, the game is replayed from its start to a tick further back (further each time
+// the same failure comes back, as it does when its cause lies earlier). The nudges' own
 // choices come from a generator of this tool, never from the game's.
 int search(std::uint32_t seed, int until, const Plan& plan, std::vector<Nudge> nudges) {
   constexpr int kHorizon = 240;  // ticks a probe looks ahead
@@ -604,6 +607,7 @@ int search(std::uint32_t seed, int until, const Plan& plan, std::vector<Nudge> n
   ScratchDirectory scratch;
   auto game = std::make_unique<LiveGame>(seed, plan, nudges);
   int backUps = 0;
+  int lastFailure = 0, repeats = 0;  // the same failure again backs up further each time
   while (game->ticks < until && !game->goalMet()) {
     const int horizon = std::min(until, game->ticks + kHorizon);
     const Failure failure = probe(*game, nudges, horizon);
@@ -637,7 +641,9 @@ int search(std::uint32_t seed, int until, const Plan& plan, std::vector<Nudge> n
       std::printf("no nudge gets past tick %d\n", death);
       break;
     }
-    const int back = std::max(1, game->ticks - kBackUp);
+    repeats = death == lastFailure ? repeats + 1 : 0;
+    lastFailure = death;
+    const int back = std::max(1, game->ticks - kBackUp * (1 + repeats));
     std::erase_if(nudges, [back](const Nudge& n) { return n.from > back; });
     std::printf("  backing up from %d to %d (%s at %d on level %d)\n", game->ticks, back,
                 failure.spoiled ? "spoiled" : "death", death, failure.level);

@@ -182,8 +182,8 @@ void shootHighScores(const fs::path& dir) {
   resetShared();
   {
     LocalScoreTable table;
-    table.insert({675, "golden", 1700000000, 1000u});
-    table.insert({60, "rocket", 1700086400, 1012u});
+    table.insert({735, "golden", 1700000000, 1000u});
+    table.insert({80, "rocket", 1700086400, 1012u});
     table.insert({10, "short", 1700172800, 1007u});
   }
   HighScoreScreen screen;

@@ -1,9 +1,8 @@
 #include "game/balls/InkRing.h"
 
-#include <cmath>
-
 #include "game/base/Random.h"
 #include "game/base/TimeStep.h"
+#include "game/base/Trig.h"
 #include "game/duel/Firefly.h"
 #include "game/flow/FlowSolver.h"
 
@@ -44,8 +43,8 @@ void InkRing::pourRing(ScalarGrid& ink, float rho) const {
   const float share = amount / (steps * duration * kRingPoints);
   for (int k = 0; k < kRingPoints; ++k) {
     const float theta = static_cast<float>(k * kRingStep);
-    const float px = x + rho * std::cos(theta);
-    const float py = y + rho * std::sin(theta);
+    const float px = x + rho * trig::cos(theta);
+    const float py = y + rho * trig::sin(theta);
     if (px > kPlayLeft && px < kPlayRight && py > kPlayBottom && py < kPlayTop) {
       ink.addAt(px, py, share);
     }

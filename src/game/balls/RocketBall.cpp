@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/base/TimeStep.h"
+#include "game/base/Trig.h"
 #include "game/duel/Firefly.h"
 #include "game/flow/FlowSolver.h"
 #include "game/solo/SoloMode.h"
@@ -20,7 +21,7 @@ RocketBall::RocketBall(float x, float y) : Ball(x, y) {}
 void RocketBall::update(SoloMode& scene) {
   if (!startUpdate()) return;
   // Exactly on the firefly atan2(0, 0) is 0: the rocket then turns toward +x.
-  const float a = std::atan2(scene.firefly->y - y, scene.firefly->x - x);
+  const float a = trig::atan2(scene.firefly->y - y, scene.firefly->x - x);
   if (!headingSet) {
     heading = a;
     headingSet = true;
@@ -46,7 +47,7 @@ void RocketBall::update(SoloMode& scene) {
 
   FlowSolver& flow = *scene.flow;
   flow.ink.addAt(x, y, kInkRate);
-  flow.stir(x, y, kPush * std::cos(heading), kPush * std::sin(heading));
+  flow.stir(x, y, kPush * trig::cos(heading), kPush * trig::sin(heading));
   const auto [u, v] = flow.velocityAt(x, y);
   x += u * kRideSpeed * kTimeStep;
   y += v * kRideSpeed * kTimeStep;

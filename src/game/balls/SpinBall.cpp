@@ -1,8 +1,7 @@
 #include "game/balls/SpinBall.h"
 
-#include <cmath>
-
 #include "game/base/TimeStep.h"
+#include "game/base/Trig.h"
 #include "game/duel/Firefly.h"
 #include "game/flow/FlowSolver.h"
 #include "game/solo/SoloMode.h"
@@ -46,8 +45,8 @@ void SpinBall::update(SoloMode& scene) {
     }
   }
   flow.ink.addAt(x, y, kInkRate);
-  if (best > kSensedThreshold) heading = std::atan2(sumY, sumX);
-  flow.stir(x, y, kPush * std::cos(heading), kPush * std::sin(heading));
+  if (best > kSensedThreshold) heading = trig::atan2(sumY, sumX);
+  flow.stir(x, y, kPush * trig::cos(heading), kPush * trig::sin(heading));
   const auto [u, v] = flow.velocityAt(x, y);
   x += u * kRideSpeed * kTimeStep;
   y += v * kRideSpeed * kTimeStep;

@@ -1,8 +1,7 @@
 #include "game/balls/VortexBall.h"
 
-#include <cmath>
-
 #include "game/base/TimeStep.h"
+#include "game/base/Trig.h"
 #include "game/duel/Firefly.h"
 #include "game/flow/FlowSolver.h"
 #include "game/solo/SoloMode.h"
@@ -25,7 +24,7 @@ constexpr float kRideSpeed = 70.0f;
 
 // -1 while cos(age / 3) is positive (pouring), +1 while it is negative (wiping). The
 // cosine of a float is never exactly 0; if it were, that would count as wiping.
-int phaseSign(float age) { return std::cos(age * kPhaseRate) > 0.0f ? -1 : 1; }
+int phaseSign(float age) { return trig::cos(age * kPhaseRate) > 0.0f ? -1 : 1; }
 }  // namespace
 
 VortexBall::VortexBall(float x, float y) : Ball(x, y) {}
@@ -42,7 +41,7 @@ void VortexBall::update(SoloMode& solo) {
   scene = &solo;
 
   const float p = age_ * kPhaseRate;
-  const float radius = (std::sin(p) + 2) * 10;
+  const float radius = (trig::sin(p) + 2) * 10;
   const int f = phaseSign(age_);
   // The cycle ends when cos(age / 3) turns from negative to positive; this tick
   // still works (and pours).
@@ -51,8 +50,8 @@ void VortexBall::update(SoloMode& solo) {
   FlowSolver& flow = *solo.flow;
   for (int i = 0; i < kRingPoints; ++i) {
     const float angle = static_cast<float>(i * kRingStep);
-    const float ox = radius * std::cos(angle);
-    const float oy = radius * std::sin(angle);
+    const float ox = radius * trig::cos(angle);
+    const float oy = radius * trig::sin(angle);
     const float px = x + ox;
     const float py = y + oy;
     if (!(px >= kWorkLeft && px < kWorkRight && py >= kWorkBottom && py < kWorkTop)) continue;

@@ -1,9 +1,9 @@
 #include "game/duel/Blast.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "game/base/TimeStep.h"
+#include "game/base/Trig.h"
 #include "game/base/Vector2.h"
 #include "game/duel/Firefly.h"
 #include "game/flow/FlowSolver.h"
@@ -32,8 +32,8 @@ void Blast::update(FlowSolver& flow) {
   const float strength = kPushPerRadius * std::min(r, kMaxPushRadius);
   for (int k = 0; k < kRingPoints; ++k) {
     const float theta = static_cast<float>(k * kRingStep);
-    const float dx = std::cos(theta) * r;
-    const float dy = std::sin(theta) * r;
+    const float dx = trig::cos(theta) * r;
+    const float dy = trig::sin(theta) * r;
     const float px = x + dx;
     const float py = y + dy;
     if (!(px > kPlayLeft && px < kPlayRight && py > kPlayBottom && py < kPlayTop)) continue;

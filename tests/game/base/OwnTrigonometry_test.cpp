@@ -1,0 +1,40 @@
+// The game layer takes every sine, cosine and arctangent from its own correctly
+// rounded functions (game/base/Trig.h). The C library's sinf, cosf and atan2f differ
+// between its versions and between processors, so one call to them in the rules would
+// let a replay play a different game on another machine.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+namespace {
+
+TEST(OwnTrigonometry, NoGameSourceCallsTheCLibrarysTrigonometry) {
+  // A trigonometric function called by any name but trig:: (std::sin, ::sinf, sin,
+  // sincosf, ...), outside comments. Trig.h and Trig.cpp define the game's own.
+  const std::regex call(R"(([\w:]*)\b(a?sin|a?cos|a?tan|atan2|sincos)[fl]?\s*\()");
+  const std::regex own(R"((^|[^\w])trig::$)");
+  const std::filesystem::path game = std::filesystem::path(INKFLY_SOURCE_DIR) / "src" / "game";
+  int filesRead = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(game)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = entry.path().filename().string();
+    if (name == "Trig.h" || name == "Trig.cpp") continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+      const std::string code = line.substr(0, line.find("//"));
+      for (std::sregex_iterator m(code.begin(), code.end(), call), end; m != end; ++m) {
+        EXPECT_TRUE(std::regex_search((*m)[1].str(), own))
+            << entry.path() << ":" << number << ": " << line;
+      }
+    }
+    ++filesRead;
+  }
+  EXPECT_GT(filesRead, 10);
+}
+
+}  // namespace
