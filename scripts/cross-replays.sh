@@ -116,20 +116,31 @@ run_checks() {
     failed=1
   fi
 
-  # The three runs at once: each is one emulated process, and the slowest machine's
-  # would otherwise take turns while a core waits.
-  local shortest=ON scenarios=(Game)
-  if $all; then shortest=OFF scenarios=(); fi
-  cmake "-DRUNNER=$(printf '%s;' "${launcher[@]}")$dir/replay_runner" \
-    -DREPLAYS=tests/replays -DSHORTEST=$shortest -P tests/replays/PlayGolden.cmake \
-    >"$dir/golden.txt" 2>&1 &
-  local golden_run=$!
+  # The runs at once, each game of --all too: each is one emulated process, and the
+  # slowest machine's would otherwise take turns while a core waits.
+  local selections=(-DSHORTEST=ON) scenarios=(Game)
+  if $all; then
+    mapfile -t selections < <(awk '!/^#/ && NF { print "-DGAME=" $1 }' tests/replays/golden.txt)
+    scenarios=()
+  fi
+  local golden_runs=() n
+  for n in "${!selections[@]}"; do
+    cmake "-DRUNNER=$(printf '%s;' "${launcher[@]}")$dir/replay_runner" \
+      -DREPLAYS=tests/replays "${selections[$n]}" -P tests/replays/PlayGolden.cmake \
+      >"$dir/golden-$n.txt" 2>&1 &
+    golden_runs+=($!)
+  done
   "${launcher[@]}" "$dir/inkfly_cross_check" flow "${scenarios[@]}" >"$dir/flow.txt" 2>&1 &
   local flow_run=$!
   "${launcher[@]}" "$dir/inkfly_cross_check" files "$corpus" >"$dir/files.txt" 2>&1 &
   local files_run=$!
 
-  if wait $golden_run; then
+  local golden_failed=0
+  for n in "${!golden_runs[@]}"; do
+    if ! wait "${golden_runs[$n]}"; then golden_failed=1; fi
+  done
+  for n in "${!selections[@]}"; do cat "$dir/golden-$n.txt"; done >"$dir/golden.txt"
+  if [ $golden_failed = 0 ]; then
     golden=$(grep -E '^replay-' "$dir/golden.txt" | paste -sd ';' - | sed 's/;/; /g')
   else
     golden="golden replays differ: $(grep -m1 -E 'expected|Error' "$dir/golden.txt" || true)"

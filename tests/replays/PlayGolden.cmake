@@ -5,10 +5,11 @@
 #
 # RUNNER may carry a launcher in front of the runner (an emulator, another C library's
 # loader) as a list: -DRUNNER="qemu-aarch64;-L;/usr/aarch64-linux-gnu;build/cross-arm64/replay_runner".
-# -DSHORTEST=ON plays only the game of fewest ticks (where a run is slow: under an
-# emulator). Needs nothing but CMake, so a build of the game layer alone can run it.
+# Where a run is slow (under an emulator), -DSHORTEST=ON plays only the game of fewest
+# ticks, and -DGAME=<file> only that one (so that the games can be played side by side).
+# Needs nothing but CMake, so a build of the game layer alone can run it.
 if(NOT RUNNER OR NOT REPLAYS)
-  message(FATAL_ERROR "usage: cmake -DRUNNER=<replay_runner> -DREPLAYS=<dir> [-DSHORTEST=ON] -P PlayGolden.cmake")
+  message(FATAL_ERROR "usage: cmake -DRUNNER=<replay_runner> -DREPLAYS=<dir> [-DSHORTEST=ON | -DGAME=<file>] -P PlayGolden.cmake")
 endif()
 
 file(STRINGS ${REPLAYS}/golden.txt lines)
@@ -22,7 +23,11 @@ foreach(line IN LISTS lines)
   if(NOT parsed)
     message(FATAL_ERROR "golden.txt: cannot read the line '${line}'")
   endif()
-  if(SHORTEST)
+  if(GAME)
+    if(CMAKE_MATCH_1 STREQUAL GAME)
+      set(games "${line}")
+    endif()
+  elseif(SHORTEST)
     if("${fewest_ticks}" STREQUAL "" OR CMAKE_MATCH_3 LESS fewest_ticks)
       set(fewest_ticks ${CMAKE_MATCH_3})
       set(games "${line}")
