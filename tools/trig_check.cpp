@@ -363,7 +363,8 @@ void listHardest(std::uint64_t pairs, int threads) {
   runBlocks("hardest atan2", pairBlocks, threads, 1, [&](FloatMpfr&, std::uint64_t b, auto&) {
     Draw draw{b + 1000};
     for (std::uint64_t i = 0; i < kPairBlock; ++i) {
-      const auto [y, x] = gamePair(draw);
+      const std::pair<float, float> pair = gamePair(draw);
+      const float y = pair.first, x = pair.second;  // named, for the lambda below
       if (inkfly::trig::detail::atan2WithPath(y, x).path != Path::kExact) continue;
       const double d = ulpsFromMidpoint([&](mpfr_t v) {
         mpfr_t my, mx;

@@ -1,8 +1,8 @@
 // Writes src/game/base/TrigTables.h, the constants of the game's own sine, cosine and
 // arctangent (src/game/base/Trig.cpp), computed with MPFR at 600 bits:
 //
-//     trig_tables | clang-format --assume-filename=src/game/base/TrigTables.h \
-//         > src/game/base/TrigTables.h
+//     trig_tables | clang-format --assume-filename=src/game/base/TrigTables.h >TrigTables.h
+//     mv TrigTables.h src/game/base/TrigTables.h
 //
 // Built only where MPFR is found; the game itself never links MPFR. Every double is
 // printed as a hexadecimal literal, so the header holds exactly the bits computed here.
