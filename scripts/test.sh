@@ -13,7 +13,12 @@
 #   4. g++ at -O0: the replay tests (the same golden hashes again);
 #   5. the game layer alone, configured without looking for SDL or OpenGL: its
 #      headless runner links neither and plays every golden replay to its ticks, score
-#      and state hash.
+#      and state hash;
+#   6. the game layer on arm64, i386 and s390x (scripts/cross-replays.sh): cross-built
+#      with Debian's cross compilers and run under qemu-user, it plays the shortest
+#      golden replay to the same ticks, score and state hash, ends the flow's golden
+#      scenarios in the same hashes and reads the committed score and replay files as
+#      this machine does.
 # Ends with how long each stage took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -108,6 +113,9 @@ if ldd build/game-only/replay_runner | grep -Ei 'sdl|libgl|glu|glut'; then
 fi
 cmake -DRUNNER="$PWD/build/game-only/replay_runner" -DREPLAYS="$PWD/tests/replays" \
   -P tests/replays/PlayGolden.cmake
+
+stage "the game layer on arm64, i386 and s390x under qemu-user"
+scripts/cross-replays.sh
 
 finish_stage
 printf '\n==== all test stages passed ====\n'

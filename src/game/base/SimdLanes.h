@@ -24,10 +24,14 @@
 
 #include <cstdint>
 
-#if defined(__SSE2__)
+// The vector lanes are x86-64's alone. A 32-bit x86 build has SSE2 too (it computes
+// with SSE2's scalar arithmetic, see cmake/toolchains/i386.cmake), but runs the plain
+// path like every other machine that is not x86-64, so none of this is compiled there
+// and an intrinsic that only x86-64 has may be used here.
+#if defined(__x86_64__)
 #include <emmintrin.h>
 #endif
-#if defined(__AVX2__)
+#if defined(__x86_64__) && defined(__AVX2__)
 #include <immintrin.h>
 #endif
 
@@ -98,7 +102,7 @@ struct ScalarLanes {
   static void transpose(F*) {}
 };
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
 // Four lanes: every x86-64 processor.
 struct Sse2Lanes {
   static constexpr int kWidth = 4;
@@ -219,7 +223,7 @@ struct Sse2Lanes {
 };
 #endif
 
-#if defined(__AVX2__)
+#if defined(__x86_64__) && defined(__AVX2__)
 // For each set of eight lanes (bit k for lane k), the lanes in it in ascending order,
 // four bits each from the lowest, and how many there are.
 struct CompressTable {
@@ -387,7 +391,7 @@ struct Avx2Lanes {
 };
 #endif
 
-#if defined(__AVX512F__)
+#if defined(__x86_64__) && defined(__AVX512F__)
 // Sixteen lanes: x86-64 processors with AVX-512 (the foundation alone), for the
 // kernels that run wider there (see flow/FlowKernelsAvx512.cpp): only what those use.
 // Masks are the processor's mask registers, a bit a lane.

@@ -11,9 +11,14 @@ namespace inkfly {
 // once at start-up. The environment variable INKFLY_SIMD (avx512, avx2, sse2 or plain)
 // forces another, and tests and benchmarks switch paths with setActiveSimdPath, so that
 // every path keeps being checked against the plain reference.
+//
+// Every machine but x86-64 (arm64, 32-bit x86, s390x, ...) has the plain path alone:
+// no vector path is compiled for it, 32-bit x86 included (its build computes with
+// SSE2's scalar arithmetic, but the vector kernels are x86-64's), so canRun says no
+// to every other path there and INKFLY_SIMD can only name the plain one.
 enum class SimdPath {
   kPlain,   // plain C++: any processor
-  kSse2,    // 4 lanes: every x86-64 processor
+  kSse2,    // 4 lanes: every x86-64 processor (not 32-bit x86)
   kAvx2,    // 8 lanes: x86-64 processors with AVX2 (never FMA: it would round differently)
   kAvx512,  // 16 lanes: x86-64 processors with AVX-512 that run it at full speed
 };

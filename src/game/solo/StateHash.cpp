@@ -1,7 +1,5 @@
 #include "game/solo/StateHash.h"
 
-#include <bit>
-
 #include "game/balls/HornBall.h"
 #include "game/balls/InkRing.h"
 #include "game/balls/MetalBall.h"
@@ -17,26 +15,16 @@ namespace inkfly {
 
 namespace {
 
-// FNV-1a over 32-bit words. Each step is a bijection of the running hash, so a change
-// in any single word always changes the result.
-class Hasher {
+// The state's words (see StateHasher), and a grid's: its size, then its cells in
+// storage order.
+class Hasher : public StateHasher {
  public:
-  void add(std::uint32_t word) {
-    hash_ ^= word;
-    hash_ *= 1099511628211ull;
-  }
-  void add(std::int32_t n) { add(static_cast<std::uint32_t>(n)); }
-  void add(bool b) { add(b ? 1u : 0u); }
-  void add(float f) { add(std::bit_cast<std::uint32_t>(f)); }
+  using StateHasher::add;
   void add(const FloatGrid& grid) {
     add(static_cast<std::int32_t>(grid.size()));
     const float* values = grid.data();
     for (std::size_t n = 0; n < grid.size(); ++n) add(values[n]);
   }
-  std::uint64_t value() const { return hash_; }
-
- private:
-  std::uint64_t hash_ = 14695981039346656037ull;
 };
 
 // Ball kinds as hashed; the numbers never change.

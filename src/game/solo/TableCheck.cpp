@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/base/LittleEndian.h"
 #include "game/replay/ReplayFile.h"
 #include "game/scores/ScoreFile.h"
 #include "game/solo/HeadlessPlayback.h"
@@ -31,16 +32,13 @@ bool readWholeReplay(const fs::path& path, std::uint32_t& seed, std::uintmax_t& 
     return false;
   }
   std::ifstream in(path, std::ios::binary);
-  unsigned char header[8];
+  std::uint8_t header[8];
   if (size < sizeof header || !in.read(reinterpret_cast<char*>(header), sizeof header)) {
     problem = "holds " + std::to_string(size) + " bytes, less than a header";
     return false;
   }
-  seed = static_cast<std::uint32_t>(header[0]) | static_cast<std::uint32_t>(header[1]) << 8 |
-         static_cast<std::uint32_t>(header[2]) << 16 | static_cast<std::uint32_t>(header[3]) << 24;
-  const auto count = static_cast<std::int32_t>(
-      static_cast<std::uint32_t>(header[4]) | static_cast<std::uint32_t>(header[5]) << 8 |
-      static_cast<std::uint32_t>(header[6]) << 16 | static_cast<std::uint32_t>(header[7]) << 24);
+  seed = decodeUint32(header);
+  const std::int32_t count = decodeInt32(header + 4);
   const std::uintmax_t promised = 8 + 8 * static_cast<std::uintmax_t>(count < 0 ? 0 : count);
   if (count < 0 || size < promised) {
     problem = "holds " + std::to_string(size) + " bytes where its header promises " +

@@ -97,5 +97,17 @@ TEST(StateHash, NoticesTheSmallestChangeAnywhereInTheState) {
   EXPECT_EQ(hashState(*scene), base);
 }
 
+TEST(StateHash, TakesEachWordByItsValueInTheFilesByteOrder) {
+  // FNV-1a over the words 0x3F800000 (1.0f), 0xFFFFFFFF (-1), 1 (true) and 0x12345678,
+  // computed apart from this code. The same words taken as a big-endian machine holds
+  // them in memory would give 0x640D37A6EE26D3D1.
+  StateHasher hash;
+  hash.add(1.0f);
+  hash.add(std::int32_t{-1});
+  hash.add(true);
+  hash.add(0x12345678u);
+  EXPECT_EQ(hash.value(), 0xA09E5E046174CA91ull);
+}
+
 }  // namespace
 }  // namespace inkfly
