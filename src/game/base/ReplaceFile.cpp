@@ -72,6 +72,7 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
   while (size > 0) {
     ssize_t written = ::write(fd, data, size);
     if (written < 0 && errno == EINTR) continue;
+    if (written == 0) errno = EIO;  // nothing written and no reason given: never success
     if (written <= 0) return false;
     data += written;
     size -= static_cast<std::size_t>(written);

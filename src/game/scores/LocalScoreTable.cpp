@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <new>
 #include <set>
+#include <system_error>
 
 #include "game/base/RegularFile.h"
 #include "game/replay/ReplayFile.h"
@@ -86,12 +88,30 @@ void LocalScoreTable::offerInBackground(const ScoreEntry& entry,
     const std::lock_guard guard(mutex);
     pending = entry;
   }
-  saver = std::thread([this, entry, beforeSave = std::move(beforeSave)] {
-    const Offer result = offer(entry, beforeSave);
+  auto save = [this, entry, beforeSave = std::move(beforeSave)] {
+    Offer result = Offer::kNotSaved;
+    try {
+      result = offer(entry, beforeSave);
+    } catch (const std::exception& failure) {
+      // Out of memory, most likely, while the table was read or encoded: the file on
+      // disk is untouched (it is only ever replaced whole), and the result is listed
+      // as not saved, as any result that could not be saved is.
+      const bool noMemory = dynamic_cast<const std::bad_alloc*>(&failure) != nullptr;
+      try {
+        keepUnsaved(entry, noMemory ? "not enough memory" : failure.what());
+      } catch (const std::exception&) {
+        // Not even the listing could take it: the frames show the table without it.
+      }
+    }
     const std::lock_guard guard(mutex);
     outcome = result;
     pending.reset();
-  });
+  };
+  try {
+    saver = std::thread(save);
+  } catch (const std::system_error&) {
+    save();  // no thread to be had: the save runs here, and the frame waits for it
+  }
 }
 
 bool LocalScoreTable::offerSettled() {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <optional>
 #include <set>
 #include <string>
@@ -356,6 +357,20 @@ TEST(LocalScoreTable, AnOfferInTheBackgroundIsListedAsBeingSavedUntilItsOutcome)
   lines = table.listing(-1);
   ASSERT_EQ(lines.size(), 4u) << "no note once saved";
   EXPECT_EQ(recordCount(), 3u);
+}
+
+// Running out of memory while the result is saved on its own thread lists the result as
+// not saved and leaves the file as it was, rather than ending the game.
+TEST(LocalScoreTable, AFailureOnTheSavesThreadListsTheResultAsNotSaved) {
+  ScratchDirectory dir;
+  writeTableFile(rankedEntries(2));
+  const auto before = readBytes("scores/scores.dat");
+  LocalScoreTable table;
+  const ScoreEntry entry{95, "new", 1800000000, 77};
+  table.offerInBackground(entry, []() -> bool { throw std::bad_alloc(); });
+  EXPECT_EQ(table.waitForOffer(), LocalScoreTable::Offer::kNotSaved);
+  EXPECT_FALSE(table.isSaved(entry));
+  EXPECT_EQ(readBytes("scores/scores.dat"), before);
 }
 
 // A game that ended abnormally (killed, out of power) leaves its replay though no entry
