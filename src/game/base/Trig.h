@@ -1,5 +1,14 @@
 #pragma once
 
+// Every float and double operation of the game must round as written, to its own
+// precision. Where the compiler evaluates them wider (32-bit x86's x87 unit, whose
+// registers keep 64 bits of significand), the rules play differently from every other
+// machine and these functions' double-double steps fail outright: such a build must
+// ask for SSE2 arithmetic (the top-level CMakeLists.txt does, with -mfpmath=sse).
+#if defined(__FLT_EVAL_METHOD__) && __FLT_EVAL_METHOD__ != 0
+#error "floats are evaluated in wider registers here: build with -msse2 -mfpmath=sse"
+#endif
+
 namespace inkfly::trig {
 
 // The game's own sine, cosine and arctangent of floats. Each returns the correctly
