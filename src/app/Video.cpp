@@ -88,6 +88,13 @@ WindowSize windowSizeFor(int width, int height, int desktopWidth, int desktopHei
 }
 
 void setVideoMode() {
+  if (!trySetVideoMode()) {
+    std::cerr << "Failed to set video mode: " << SDL_GetError();
+    std::exit(1);
+  }
+}
+
+bool trySetVideoMode() {
   rememberDesktopSize();
   // Swaps wait for the display where the driver can (Mesa's software renderer cannot:
   // the menu loop then rests by itself, see FramePacer.h).
@@ -99,10 +106,7 @@ void setVideoMode() {
                  : windowSizeFor(screenWidth, screenHeight, desktopWidth, desktopHeight);
   const Uint32 flags = SDL_OPENGL | (fullScreen ? SDL_FULLSCREEN : 0);
   SDL_Surface* surface = SDL_SetVideoMode(size.width, size.height, 0, flags);
-  if (surface == nullptr) {
-    std::cerr << "Failed to set video mode: " << SDL_GetError();
-    std::exit(1);
-  }
+  if (surface == nullptr) return false;
   placeWindowWithoutWindowManager(fullScreen);
 
   const PictureArea area = pictureArea(surface->w, surface->h);
@@ -119,6 +123,7 @@ void setVideoMode() {
   glLoadIdentity();
   // The texture cache and the ink's texture make their objects again.
   contextRecreated();
+  return true;
 }
 
 void saveVideoSettings() {
@@ -131,11 +136,23 @@ void initialisePlatform() {
     std::cout << "Couldn't initialize SDL: " << SDL_GetError() << "\n";
   }
   if (!displayOffers(screenWidth, screenHeight)) {
-    screenWidth = 1024;
-    screenHeight = 768;
+    screenWidth = Settings{}.width;
+    screenHeight = Settings{}.height;
   }
   setTitleAndIcon();
-  setVideoMode();
+  // A remembered mode that the display refuses (a settings file edited by hand, or
+  // written on another screen) costs only the setting: the game starts in its own mode.
+  if (!trySetVideoMode()) {
+    const Settings defaults;
+    if (screenWidth != defaults.width || screenHeight != defaults.height) {
+      std::cerr << "Couldn't set the remembered video mode " << screenWidth << "x"
+                << screenHeight << ": " << SDL_GetError() << "; starting at " << defaults.width
+                << "x" << defaults.height << std::endl;
+      screenWidth = defaults.width;
+      screenHeight = defaults.height;
+    }
+    setVideoMode();  // exits with the message and status 1 if even that is refused
+  }
   // The first joystick that opens steers; it is never closed. No joystick is fine.
   for (int i = 0; i < SDL_NumJoysticks(); ++i) {
     if (SDL_JoystickOpen(i) != nullptr) {

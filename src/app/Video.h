@@ -34,6 +34,9 @@ WindowSize windowSizeFor(int width, int height, int desktopWidth, int desktopHei
 // (draw/GraphicsContext.h). On failure prints "Failed to set video mode: " and SDL's
 // error on standard error and exits with 1.
 void setVideoMode();
+// As setVideoMode, but a mode the display refuses returns false (SDL_GetError() says
+// why) and the game goes on without a window.
+bool trySetVideoMode();
 
 // Keeps the video mode and fullScreen in the settings file (settingsPath) for the next
 // run. A save that fails says why on standard error; the game goes on.
@@ -41,8 +44,8 @@ void saveVideoSettings();
 
 // Start-up up to the text flow: SDL itself, the window's title and icon, the video
 // mode (screenWidth x screenHeight, or 1024 x 768 when the display no longer offers
-// that mode: a remembered mode from another screen), the first joystick that opens, and
-// the hidden cursor.
+// or refuses that mode: a remembered mode from another screen), the first joystick that
+// opens, and the hidden cursor.
 void initialisePlatform();
 
 }  // namespace inkfly

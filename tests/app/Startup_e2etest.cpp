@@ -28,6 +28,20 @@ TEST(Startup, RefusedVideoModeEndsWithTheMessageAndStatusOne) {
   EXPECT_NE(error.back(), '\n') << "no line end follows the message";
 }
 
+// A remembered mode the display refuses costs only the setting: the game says so and
+// tries its own 1024 x 768 (which SDL's dummy driver, having no OpenGL, refuses too).
+TEST(Startup, ARememberedModeTheDisplayRefusesGivesWayToTheGamesOwn) {
+  GameWorkspace workspace;
+  std::ofstream(workspace.path() / "settings") << "video_mode = 800x600\nfull_screen = yes\n";
+  GameProcess game(workspace.path(), {"SDL_VIDEODRIVER=dummy"});
+  ASSERT_TRUE(game.waitForExit());
+  EXPECT_EQ(game.exitStatus(), 1);
+  const std::string error = game.standardError();
+  EXPECT_EQ(error.rfind("Couldn't set the remembered video mode 800x600: ", 0), 0u) << error;
+  EXPECT_NE(error.find("; starting at 1024x768\nFailed to set video mode: "), std::string::npos)
+      << error;
+}
+
 TEST(Startup, StartsFullScreenAndEscapeEndsWithStatusZero) {
   GameWorkspace workspace;
   GameProcess game(workspace.path());
@@ -129,13 +143,16 @@ TEST(Startup, OutOfMemoryAtStartUpIsOneMessageAndStatusOne) {
     GameWorkspace workspace;
     GameProcess game(workspace.path(), {}, "/usr/bin/prlimit",
                      {"--as=" + std::to_string(megabytes << 20), gameBinary()});
-    // The window opens before the game's own start-up allocates; a game still running
-    // five seconds after its window is at its menu.
-    const bool windowShown = game.waitForWindow();
-    if (!game.waitForExit(windowShown ? 5000 : 60000)) {
+    // The window opens before the game's own start-up allocates: the menu is open when
+    // its ink letters show.
+    Screenshot shot;
+    if (game.waitForWindow() &&
+        game.waitForScreen([](const Screenshot& s) { return litPixels(s, 20, 280) > 2000; },
+                           shot, 60000)) {
       menuOpened = true;
       break;
     }
+    ASSERT_TRUE(game.waitForExit(60000)) << "neither the menu nor the end of the game";
     const std::string error = game.standardError();
     EXPECT_EQ(error.find("std::bad_alloc"), std::string::npos) << error;
     if (error.find(message) != std::string::npos) {
