@@ -2,7 +2,10 @@
 // with the keys, played until the firefly is hit, its result in the table and its
 // replay watched from the High Scores screen.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -60,6 +63,15 @@ int occurrences(const std::string& text, const std::string& word) {
     ++count;
   }
   return count;
+}
+
+// Whether a game still records the replay: it holds a lock on the file while it does.
+bool stillRecorded(const fs::path& replay) {
+  const int fd = ::open(replay.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  ::close(fd);
+  return locked;
 }
 
 // The game stands still: two screenshots a second apart are the same.
@@ -124,11 +136,16 @@ TEST(OnePlayer, AGameUntilTheHitEntersTheTableAndItsReplayPlaysBack) {
   game.keyUp("d");
   const fs::path table = workspace.scores() / "scores.dat";
   ASSERT_TRUE(waitForFile(table, 180000)) << "the firefly was never hit";
-  sleepMs(800);
-  game.key("space");  // any key leaves the finished game
-  sleepMs(1500);
+  // A key ends the finished game once a frame has shown its result: after a whole line
+  // of the frame rate's frames drawn since the table was saved.
+  const int rateLines = occurrences(game.standardOutput(), "FPS: ");
+  ASSERT_TRUE(game.waitForOutput("FPS: ", rateLines + 2, 60000));
+  game.key("space");
   const std::vector<fs::path> replays = replayFiles(workspace.scores());
   ASSERT_EQ(replays.size(), 1u) << "the game entered the table, so its replay stays";
+  // The scene ends, and with it the recording.
+  for (int waited = 0; waited <= 30000 && stillRecorded(replays[0]); waited += 200) sleepMs(200);
+  ASSERT_FALSE(stillRecorded(replays[0])) << "the key did not end the finished game";
   const Bytes replay = readBytes(replays[0]);
   ASSERT_GE(replay.size(), 8u);
   const std::uint32_t ticks = replay[4] | replay[5] << 8 | replay[6] << 16 | replay[7] << 24;

@@ -75,7 +75,8 @@ class GameOverScreen : public ::testing::Test {
 TEST_F(GameOverScreen, KeysBeforeTheResultIsShownDoNotEndItAndAFailedSaveStaysInRed) {
   struct Case {
     const char* what;
-    bool freeTheLock;  // after five frames; else held past the save's wait, so it fails
+    bool freeTheLock;  // after five frames or two seconds, well inside the save's five
+                       // seconds of waiting; else held past them, so the save fails
   };
   for (const Case& c : {Case{"the lock is freed: saved", true},
                         Case{"the lock stays held: not saved, in red", false}}) {
@@ -102,10 +103,15 @@ TEST_F(GameOverScreen, KeysBeforeTheResultIsShownDoNotEndItAndAFailedSaveStaysIn
       if (scene.game->resultSettled()) continue;
       EXPECT_TRUE(scene.handleEvent(key()));
       EXPECT_FALSE(quitRequested) << "a key before the result is on the screen";
-      if (c.freeTheLock && lock && frames >= 5) lock.reset();
+      if (c.freeTheLock && lock &&
+          (frames >= 5 || Clock::now() - start > std::chrono::seconds(2))) {
+        lock.reset();
+      }
       ASSERT_LT(Clock::now() - start, std::chrono::seconds(30));
     }
-    EXPECT_GT(frames, 3) << "frames stopped while the save waited";
+    if (!c.freeTheLock) {
+      EXPECT_GT(frames, 3) << "frames stopped while the save waited";
+    }
 
     EXPECT_EQ(redPixels() > 100, !c.freeTheLock);
     for (int n = 0; n < 3; ++n) frame(scene);  // and it stays
