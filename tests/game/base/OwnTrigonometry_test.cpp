@@ -1,7 +1,9 @@
 // The game layer takes every sine, cosine and arctangent from its own correctly
 // rounded functions (game/base/Trig.h). The C library's sinf, cosf and atan2f differ
 // between its versions and between processors, so one call to them in the rules would
-// let a replay play a different game on another machine.
+// let a replay play a different game on another machine. The C library's other
+// transcendental functions (exp, log, pow, hypot, ...) are just as approximate and the
+// rules need none of them: no call to one is allowed at all.
 
 #include <gtest/gtest.h>
 
@@ -14,8 +16,11 @@ namespace {
 
 TEST(OwnTrigonometry, NoGameSourceCallsTheCLibrarysTrigonometry) {
   // A trigonometric function called by any name but trig:: (std::sin, ::sinf, sin,
-  // sincosf, ...), outside comments. Trig.h and Trig.cpp define the game's own.
-  const std::regex call(R"(([\w:]*)\b(a?sin|a?cos|a?tan|atan2|sincos)[fl]?\s*\()");
+  // sincosf, ...), or any other transcendental function of the C library, outside
+  // comments. Trig.h and Trig.cpp define the game's own trigonometry.
+  const std::regex call(
+      R"(([\w:]*)\b(a?sin|a?cos|a?tan|atan2|sincos|a?sinh|a?cosh|a?tanh|exp|exp2|expm1|log|)"
+      R"(log2|log10|log1p|pow|hypot|cbrt|erfc?|tgamma|lgamma)[fl]?\s*\()");
   const std::regex own(R"((^|[^\w])trig::$)");
   const std::filesystem::path game = std::filesystem::path(INKFLY_SOURCE_DIR) / "src" / "game";
   int filesRead = 0;
