@@ -99,6 +99,7 @@ run_checks() {
   local launcher=("${emulator[$arch]}" -L "/usr/${triplet[$arch]}")
   local log=$dir/checks.log failed=0 golden flow files code
   : >"$log"
+  rm -f "$dir/summary.txt"  # a check that stops short leaves none, never an old one
 
   local flags=(-ffp-contract=off)
   if [ "$arch" = i386 ]; then flags+=(-msse2 -mfpmath=sse); fi
@@ -184,12 +185,16 @@ for arch in "${arches[@]}"; do
   if ! wait "${checks[$arch]}"; then status=1; fi
 done
 for arch in "${arches[@]}"; do
-  cat "build/cross-$arch/summary.txt"
+  if [ -f "build/cross-$arch/summary.txt" ]; then
+    cat "build/cross-$arch/summary.txt"
+  else
+    printf '%-6s FAILED: the checks stopped short\n' "$arch"
+  fi
   if $all; then grep -E '^replay-' "build/cross-$arch/golden.txt" | sed 's/^/         /'; fi
 done
 if [ $status -ne 0 ]; then
   for arch in "${arches[@]}"; do
-    if grep -q FAILED "build/cross-$arch/summary.txt"; then
+    if ! grep -qs -v FAILED "build/cross-$arch/summary.txt"; then
       printf '\n---- %s: build/cross-%s/checks.log ----\n' "$arch" "$arch" >&2
       cat "build/cross-$arch/checks.log" >&2
     fi

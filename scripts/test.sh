@@ -70,7 +70,8 @@ stage "g++: golden replays through Debian 13's C library"
 debian13=$PWD/build/debian13-libc
 loader=$(scripts/debian13-libc.sh "$debian13")
 libraries="$debian13/lib:/usr/lib/$(gcc -print-multiarch)"
-if ! "$loader" --library-path "$libraries" --list build/ci/replay_runner | grep -q "libm.so.6 => $debian13/"; then
+linked=$("$loader" --library-path "$libraries" --list build/ci/replay_runner)
+if ! grep -q "libm.so.6 => $debian13/" <<<"$linked"; then
   echo "the runner does not take its libm from Debian 13's C library" >&2
   exit 1
 fi
