@@ -45,25 +45,7 @@ declare -A forbidden_name=([arm64]="fused multiply-add" [i386]="x87 arithmetic o
   [s390x]="fused multiply-add")
 
 # Debian's cross compilers, the target's C library and qemu-user.
-packages=(cmake make g++ qemu-user)
-for arch in "${arches[@]}"; do
-  packages+=("g++-${triplet[$arch]}" "libc6-dev-$arch-cross")
-done
-missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$package")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=()
-  if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
-  # Another apt-get may hold the lock for a while (a parallel set-up): wait for it.
-  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 \
-    install -y -q --no-install-recommends "${missing[@]}"
-fi
+scripts/install-deps.sh cross
 
 jobs=$(nproc)
 # The score table lists times in local time: the same zone everywhere.

@@ -3,6 +3,8 @@
 #   scripts/install-deps.sh play      what building and playing the game needs
 #   scripts/install-deps.sh package   that, plus what building its Debian package needs
 #   scripts/install-deps.sh test      all that, plus what the tests need
+#   scripts/install-deps.sh cross     the cross compilers for arm64, i386 and s390x, their
+#                                     C libraries and qemu-user (scripts/cross-replays.sh)
 # Uses apt-get as root, or through sudo; packages already present are not touched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,10 +27,22 @@ test_packages=(
   lintian desktop-file-utils appstream man-db
 )
 
+# The game layer built for other Debian architectures and run under emulation.
+cross_packages=(cmake make g++ qemu-user)
+for cross in aarch64-linux-gnu:arm64 i686-linux-gnu:i386 s390x-linux-gnu:s390x; do
+  cross_packages+=("g++-${cross%%:*}" "libc6-dev-${cross##*:}-cross")
+done
+
 packages=("${play_packages[@]}")
 case "${1:-play}" in
+  play) ;;
   package) packages+=("${package_packages[@]}") ;;
   test) packages+=("${package_packages[@]}" "${test_packages[@]}") ;;
+  cross) packages=("${cross_packages[@]}") ;;
+  *)
+    echo "usage: scripts/install-deps.sh [play|package|test|cross]" >&2
+    exit 2
+    ;;
 esac
 
 missing=()
@@ -42,9 +56,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   sudo=()
   if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
-  "${sudo[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  # Another apt-get may hold the lock for a while (a parallel set-up): wait for it.
+  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 \
+    install -y -q --no-install-recommends "${missing[@]}"
 fi
+if [ "${1:-play}" = cross ]; then exit 0; fi
 
 # The menu font: Comfortaa Bold (SIL Open Font License 1.1), from fonts-comfortaa.
 mkdir -p media
