@@ -53,6 +53,17 @@ bool waitForGeometry(GameProcess& game, const std::string& geometry, int timeout
   return false;
 }
 
+// Waits until `file` holds `text` (the game writes its settings just after the mode is
+// applied); returns what the file holds then.
+std::string waitForText(const fs::path& file, const std::string& text, int timeoutMs = 10000) {
+  std::string held = readText(file);
+  for (int waited = 0; held != text && waited < timeoutMs; waited += 100) {
+    sleepMs(100);
+    held = readText(file);
+  }
+  return held;
+}
+
 TEST(Display, WithoutAWindowManagerTheGameFillsTheScreenAndItsMenuLiesWholeInTheCentred4To3Area) {
   struct Screen {
     int width, height;
@@ -146,9 +157,10 @@ TEST(Display, AWindowAndA16To9ModeKeepTheFieldsShapeAndTheChoiceIsKeptForTheNext
     ASSERT_TRUE(shown) << "the 16:9 mode";
     game.key("Return");
     ASSERT_TRUE(waitForGeometry(game, wide)) << game.windowGeometry();
-    EXPECT_EQ(readText(settings),
-              "# Inkfly's settings, written by its Options menu.\n"
-              "video_mode = 864x486\nfull_screen = no\n");
+    const std::string written =
+        "# Inkfly's settings, written by its Options menu.\n"
+        "video_mode = 864x486\nfull_screen = no\n";
+    EXPECT_EQ(waitForText(settings, written), written);
 
     // The options line in the window's 4:3 part, black bars beside it.
     const Picture picture = pictureOfWindow(wide);

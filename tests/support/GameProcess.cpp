@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -308,8 +309,11 @@ std::string GameProcess::windowGeometry() {
 }
 
 std::string GameProcess::windowProperties(const std::string& names) {
-  const std::string window = commandOutput(onDisplay(
-      "xdotool search --onlyvisible --pid " + std::to_string(pid_) + " 2>/dev/null | head -n 1"));
+  std::string window = commandOutput(onDisplay("xdotool search --onlyvisible --pid " +
+                                               std::to_string(pid_) + " 2>/dev/null | head -n 1"));
+  while (!window.empty() && std::isspace(static_cast<unsigned char>(window.back()))) {
+    window.pop_back();
+  }
   if (window.empty()) return "";
   return commandOutput(onDisplay("xprop -id " + window + " " + names));
 }
