@@ -76,7 +76,8 @@ TEST(Display, WithoutAWindowManagerTheGameFillsTheScreenAndItsMenuLiesWholeInThe
     GameWorkspace workspace;
     GameProcess game(workspace.path(), {"DISPLAY=" + server.display()});
     ASSERT_TRUE(game.waitForWindow()) << game.standardError();
-    EXPECT_EQ(game.windowGeometry(), size + "+0+0") << "the window covers the screen";
+    EXPECT_TRUE(waitForGeometry(game, size + "+0+0", 10000))
+        << "the window covers the screen: " << game.windowGeometry();
 
     const Picture picture = centred4To3(0, 0, screen.width, screen.height);
     bool shown = false;
@@ -142,7 +143,7 @@ TEST(Display, AWindowAndA16To9ModeKeepTheFieldsShapeAndTheChoiceIsKeptForTheNext
   {
     GameProcess game(workspace.path(), {}, gameBinary(), {"--window"});
     ASSERT_TRUE(game.waitForWindow()) << game.standardError();
-    EXPECT_EQ(game.windowGeometry(), "1024x768+0+0");
+    EXPECT_TRUE(waitForGeometry(game, "1024x768+0+0", 10000)) << game.windowGeometry();
     const std::string properties = game.windowProperties("WM_NAME _NET_WM_ICON");
     EXPECT_NE(properties.find("WM_NAME(STRING) = \"Inkfly\""), std::string::npos) << properties;
     EXPECT_NE(properties.find("Icon (64 x 64)"), std::string::npos) << "the game's icon";
@@ -201,7 +202,7 @@ TEST(Display, AWindowAndA16To9ModeKeepTheFieldsShapeAndTheChoiceIsKeptForTheNext
     std::ofstream(settings) << damaged;
     GameProcess game(workspace.path());
     ASSERT_TRUE(game.waitForWindow()) << game.standardError();
-    EXPECT_EQ(game.windowGeometry(), "1024x768+0+0");
+    EXPECT_TRUE(waitForGeometry(game, "1024x768+0+0", 10000)) << game.windowGeometry();
     game.key("Escape");
     ASSERT_TRUE(game.waitForExit());
     EXPECT_EQ(game.exitStatus(), 0);
