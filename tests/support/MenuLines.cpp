@@ -64,6 +64,17 @@ ArrowMatch arrowMatch(const Screenshot& shot, const std::string& line, const std
   return {resemblance(shot, line, from), resemblance(shot, flipped, from)};
 }
 
+ArrowMatch waitForArrow(GameProcess& game, const std::string& line, const std::string& flipped,
+                        int timeoutMs) {
+  ArrowMatch match{0, 0};
+  for (int waited = 0; waited <= timeoutMs && game.running(); waited += 500) {
+    match = arrowMatch(game.screenshot(), line, flipped);
+    if (match.shown > 0.5 && match.shown > match.opposite + 0.2) break;
+    sleepMs(500);
+  }
+  return match;
+}
+
 Screenshot waitForLine(GameProcess& game, const std::string& line, const std::string& other,
                        bool& shown, int timeoutMs, const std::optional<Picture>& picture) {
   Screenshot shot;

@@ -34,6 +34,13 @@ struct ArrowMatch {
 };
 ArrowMatch arrowMatch(const Screenshot& shot, const std::string& line, const std::string& flipped);
 
+// Waits until the screen shows the arrow of `line` clearly (over half matched, and
+// clearly better than the flipped one): the marker's ink, like the letters', swirls
+// and builds up again, so one screenshot may catch it between two pourings. Returns
+// the match of the last screenshot taken.
+ArrowMatch waitForArrow(GameProcess& game, const std::string& line, const std::string& flipped,
+                        int timeoutMs = 30000);
+
 // Waits until the screen shows `line` more clearly than `other`, in bright ink (the
 // ink builds up over a few seconds at the menu's frame rate, which a loaded machine
 // lowers a lot; it returns as soon as the line shows); returns the last screenshot.

@@ -44,15 +44,15 @@ TEST(MenuEndToEnd, StartsAtTheMainMenuWithOnePlayerInInkInsideTheBandAndArrowMar
   EXPECT_EQ(litPixels(shot, 285, 300), 0) << "nothing right of the band, in the border";
   EXPECT_EQ(litPixels(shot, 0, 15), 0) << "nothing left of the band, in the border";
   // The marker is an arrow pointing down, to the entries below, in the letters' ink.
-  const ArrowMatch down = arrowMatch(shot, "One Player !", "One Player @");
+  const ArrowMatch down = waitForArrow(game, "One Player !", "One Player @");
   EXPECT_GT(down.shown, 0.5) << "a down arrow";
   EXPECT_GT(down.shown, down.opposite + 0.2) << "not an up arrow";
 
   // At the last entry it points up.
   game.key("Down Down Down Down");
-  const Screenshot last = waitForLine(game, "Quit @", "High Scores #", shown);
+  waitForLine(game, "Quit @", "High Scores #", shown);
   EXPECT_TRUE(shown) << "Quit";
-  const ArrowMatch up = arrowMatch(last, "Quit @", "Quit !");
+  const ArrowMatch up = waitForArrow(game, "Quit @", "Quit !");
   EXPECT_GT(up.shown, 0.5) << "an up arrow";
   EXPECT_GT(up.shown, up.opposite + 0.2) << "not a down arrow";
 
